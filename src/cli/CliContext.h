@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// What every command of zahlora-cli gets: the program folder and the two output streams.
+struct CliContext
+{
+    QString home;          // the folder that holds ZahlenAU.dat (and the "land" folder)
+    QTextStream &out;
+    QTextStream &err;
+
+    QString drawFilePath() const;
+};
+
+// A command reads its own arguments (the words after its name) and returns the exit code.
+using CliCommand = int (*)(CliContext &context, const QStringList &arguments);
+
+int runInfo(CliContext &context, const QStringList &arguments);
+int runImportCsv(CliContext &context, const QStringList &arguments);
+int runExportCsv(CliContext &context, const QStringList &arguments);

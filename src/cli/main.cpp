@@ -1,0 +1,82 @@
+// zahlora-cli: the program's capabilities without a window, over the same core.
+
+#include "CliContext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+struct CommandEntry
+{
+    const char *name;
+    CliCommand run;
+    const char *summary;
+};
+
+const CommandEntry commands[] = {
+    {"info", runInfo, "number of draws and the dates of the first and the last"},
+    {"import-csv", runImportCsv, "replace the draw file with the draws of a CSV file"},
+    {"export-csv", runExportCsv, "write the draw file as CSV (to standard output without FILE)"},
+};
+
+QString commandList()
+{
+    QString text = QStringLiteral("Commands:\n");
+    for (const CommandEntry &c : commands)
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.name), -12).arg(QString::fromLatin1(c.summary));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zahlora-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZAHLORA_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draw history, statistics and tips of the 6 aus 45 tip generator.\n\n")
+                                     + commandList());
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption homeOption(QStringLiteral("home"),
+                                        QStringLiteral("Program folder that holds ZahlenAU.dat (default: the folder of this program)."),
+                                        QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
+    parser.process(app);
+
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        err << parser.helpText();
+        return 2;
+    }
+    const QString name = positional.takeFirst();
+
+    CliContext context{parser.isSet(homeOption) ? parser.value(homeOption) : QCoreApplication::applicationDirPath(),
+                       out, err};
+    if (!QDir(context.home).exists()) {
+        err << "The program folder '" << context.home << "' does not exist.\n";
+        return 1;
+    }
+    for (const CommandEntry &c : commands) {
+        if (name == QLatin1String(c.name)) {
+            const int code = c.run(context, positional);
+            out.flush();
+            err.flush();
+            return code;
+        }
+    }
+    err << "Unknown command '" << name << "'.\n" << commandList();
+    return 2;
+}

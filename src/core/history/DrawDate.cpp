@@ -1,0 +1,69 @@
+#include "history/DrawDate.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zahlora::drawdate {
+
+QDate epoch()
+{
+    return QDate(1899, 12, 30);
+}
+
+double fromDate(const QDate &date)
+{
+    if (!date.isValid())
+        return 0.0;
+    return static_cast<double>(epoch().daysTo(date));
+}
+
+QDate toDate(double days)
+{
+    // Dates beyond year 9999 or NaN from a damaged record are not dates.
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return {};
+    return epoch().addDays(static_cast<qint64>(std::floor(days)));
+}
+
+int weekdayNumber(const QDate &date)
+{
+    if (!date.isValid())
+        return 0;
+    // Qt counts Monday = 1 .. Sunday = 7.
+    return date.dayOfWeek() % 7 + 1;
+}
+
+int weekdayNumber(double days)
+{
+    return weekdayNumber(toDate(days));
+}
+
+QString shortDayName(int weekdayNumber)
+{
+    static const char *const names[] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+    if (weekdayNumber < 1 || weekdayNumber > 7)
+        return {};
+    return QString::fromLatin1(names[weekdayNumber - 1]);
+}
+
+QString drawTextDate(double days)
+{
+    const QDate date = toDate(days);
+    if (!date.isValid())
+        return QStringLiteral("?? 00.00.00");
+    return shortDayName(weekdayNumber(date)) + QLatin1Char(' ') + date.toString(QStringLiteral("dd.MM.yy"));
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QDate parseIso(const QString &text)
+{
+    if (text.size() != 10)
+        return {};
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace zahlora::drawdate

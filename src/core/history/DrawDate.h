@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace zahlora {
+
+// Draw dates are kept as they are stored in the draw file: a double counting whole days since
+// 30 December 1899 (day 0). These helpers convert exactly between that count and calendar dates.
+namespace drawdate {
+
+QDate epoch();
+
+// Day count of a calendar date; an invalid date gives 0 (the "no draw" date).
+double fromDate(const QDate &date);
+
+// Calendar date of a day count; the fraction is dropped. 0 and values that do not fit a QDate
+// give an invalid date.
+QDate toDate(double days);
+
+// Weekday number of the draw history: 1 = Sunday, 2 = Monday, .. 7 = Saturday.
+int weekdayNumber(double days);
+int weekdayNumber(const QDate &date);
+
+// Short German weekday name ("So", "Mo", .. "Sa") as the draw texts show it.
+QString shortDayName(int weekdayNumber);
+
+// "DDD dd.mm.yy", the date part of a draw text.
+QString drawTextDate(double days);
+
+// "dd.mm.yyyy", the process-wide date format.
+QString shortDate(const QDate &date);
+
+// Parses "yyyy-mm-dd"; invalid on any other text.
+QDate parseIso(const QString &text);
+
+} // namespace drawdate
+} // namespace zahlora

@@ -1,0 +1,28 @@
+#include "history/DrawWindow.h"
+
+#include "history/DrawDate.h"
+
+namespace zahlora {
+
+bool WeekdaySelection::excludesFromNavigation(double date) const
+{
+    const int wd = drawdate::weekdayNumber(date);
+    return (!saturday && (wd == 7 || wd == 1)) || (!wednesday && wd == 4) || (!monday && wd == 2);
+}
+
+bool WeekdaySelection::includesInScan(double date) const
+{
+    if (all())
+        return true;
+    const int wd = drawdate::weekdayNumber(date);
+    return (saturday && (wd == 7 || wd == 1)) || (wednesday && wd == 4) || (monday && wd == 2);
+}
+
+QVector<DrawRecord> scan(const QVector<DrawRecord> &records, const DrawWindow &window)
+{
+    QVector<DrawRecord> out;
+    forEachInWindow(records, window, [&](const DrawRecord &r) { out.append(r); });
+    return out;
+}
+
+} // namespace zahlora

@@ -1,0 +1,209 @@
+#include "TestSupport.h"
+
+#include "history/DrawCsv.h"
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zahlora;
+using zahlora::test::draw;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+TEST(DrawDate, ConvertsExactlyBothWays)
+{
+    EXPECT_EQ(drawdate::fromDate(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(drawdate::fromDate(QDate(1900, 1, 1)), 2.0);
+    EXPECT_EQ(drawdate::fromDate(QDate(1986, 8, 30)), 31654.0);
+    for (QDate d(1986, 1, 1); d < QDate(2031, 1, 1); d = d.addDays(37))
+        EXPECT_EQ(drawdate::toDate(drawdate::fromDate(d)), d);
+    EXPECT_EQ(drawdate::toDate(31654.75), QDate(1986, 8, 30)) << "the fraction is dropped";
+    EXPECT_FALSE(drawdate::toDate(1e300).isValid());
+}
+
+TEST(DrawDate, WeekdayNumbersRunFromSunday)
+{
+    EXPECT_EQ(drawdate::weekdayNumber(QDate(2025, 12, 27)), 7); // Saturday
+    EXPECT_EQ(drawdate::weekdayNumber(QDate(2025, 12, 28)), 1); // Sunday
+    EXPECT_EQ(drawdate::weekdayNumber(QDate(2025, 12, 29)), 2); // Monday
+    EXPECT_EQ(drawdate::weekdayNumber(QDate(2025, 12, 31)), 4); // Wednesday
+    EXPECT_EQ(drawdate::drawTextDate(drawdate::fromDate(QDate(2025, 12, 27))), QStringLiteral("Sa 27.12.25"));
+}
+
+TEST(DrawRecord, EncodesTheTwentyFourByteLayout)
+{
+    DrawRecord r = draw(1986, 8, 30, {6, 7, 9, 14, 20, 30, 26, 35});
+    r.super66 = {1, 2, 3, 4, 5, 6};
+    const QByteArray bytes = r.encode();
+    ASSERT_EQ(bytes.size(), 24);
+    // 31654.0 as a little-endian IEEE double
+    EXPECT_EQ(bytes.left(8).toHex(), QByteArray("0000000080e9de40"));
+    EXPECT_EQ(bytes.mid(8, 8), QByteArray("\x06\x07\x09\x0e\x14\x1e\x1a\x23", 8));
+    EXPECT_EQ(bytes.mid(16, 6), QByteArray("\x01\x02\x03\x04\x05\x06", 6));
+    EXPECT_EQ(bytes.mid(22, 2), QByteArray(2, '\0'));
+    EXPECT_EQ(DrawRecord::decode(bytes.constData()), r);
+}
+
+class DrawFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("ZahlenAU.dat")); }
+    QVector<DrawRecord> three{draw(2025, 12, 13, {1, 2, 3, 4, 5, 6, 7, 8}),
+                              draw(2025, 12, 20, {9, 10, 11, 12, 13, 14, 15, 16}),
+                              draw(2025, 12, 27, {40, 41, 42, 43, 44, 45, 1, 2})};
+};
+
+TEST_F(DrawFileTest, RewriteThenReadGivesTheSameRecords)
+{
+    DrawFile file(path());
+    ASSERT_TRUE(file.rewrite(three)) << file.errorString().toStdString();
+    EXPECT_EQ(QFileInfo(path()).size(), 72);
+    EXPECT_EQ(file.recordCount(), 3);
+    EXPECT_EQ(file.readAll().value(), three);
+    // No temporary file is left beside the draw file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZahlenAU.dat")});
+}
+
+TEST_F(DrawFileTest, TrailingFragmentIsNeverRead)
+{
+    writeBytes(path(), three[0].encode() + three[1].encode() + QByteArray(23, '\x7f'));
+    DrawFile file(path());
+    EXPECT_EQ(file.recordCount(), 2);
+    EXPECT_EQ(file.readAll()->size(), 2);
+    // Appending starts on a record boundary, overwriting the fragment.
+    ASSERT_TRUE(file.append({three[2]}));
+    EXPECT_EQ(file.readAll().value(), three);
+    EXPECT_EQ(QFileInfo(path()).size(), 72);
+}
+
+TEST_F(DrawFileTest, ReadAtPastTheEndGivesTheLastRecord)
+{
+    DrawFile file(path());
+    ASSERT_TRUE(file.rewrite(three));
+    qint64 at = -1;
+    EXPECT_EQ(file.readAt(1, &at).value(), three[1]);
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(file.readAt(99, &at).value(), three[2]);
+    EXPECT_EQ(at, 2);
+    ASSERT_TRUE(file.createEmpty());
+    EXPECT_FALSE(file.readAt(0).has_value());
+    EXPECT_TRUE(file.readAll()->isEmpty());
+}
+
+TEST_F(DrawFileTest, MissingFileIsAClearError)
+{
+    DrawFile file(path());
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(file.readAll().has_value());
+    EXPECT_TRUE(file.errorString().contains(QStringLiteral("ZahlenAU.dat")));
+    ASSERT_TRUE(file.append({three[0]})) << "appending creates the file";
+    EXPECT_EQ(file.recordCount(), 1);
+    EXPECT_TRUE(file.remove());
+    EXPECT_FALSE(file.exists());
+}
+
+TEST_F(DrawFileTest, FailedRewriteKeepsTheOldFile)
+{
+    DrawFile file(path());
+    ASSERT_TRUE(file.rewrite(three));
+    // A folder that cannot be written: the new content cannot even be started beside the file.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool canStillWrite = QFileInfo(dir.path()).isWritable(); // true when running as root
+    const bool rewritten = file.rewrite({three[0]});
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (canStillWrite)
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    EXPECT_FALSE(rewritten);
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(file.readAll().value(), three);
+}
+
+TEST_F(DrawFileTest, BytesAboveFortyFiveSurviveUntouched)
+{
+    QByteArray damaged = three[0].encode();
+    damaged[8] = char(0xff);
+    damaged[15] = char(0);
+    writeBytes(path(), damaged);
+    const auto records = DrawFile(path()).readAll();
+    ASSERT_EQ(records->size(), 1);
+    EXPECT_EQ(records->first().numbers[0], 255);
+    EXPECT_EQ(records->first().numbers[7], 0);
+}
+
+TEST_F(DrawFileTest, LegacyFileIsConvertedOnce)
+{
+    const QString legacy = dir.filePath(QStringLiteral("Zahlen.dat"));
+    QByteArray bytes;
+    for (const DrawRecord &r : three)
+        bytes += r.encode().left(16);
+    writeBytes(legacy, bytes);
+
+    EXPECT_EQ(DrawFile::convertLegacy(dir.path()), DrawFile::Conversion::Converted);
+    const QByteArray converted = readBytes(path());
+    ASSERT_EQ(converted.size(), 72);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(converted.mid(i * 24, 16), bytes.mid(i * 16, 16));
+        EXPECT_EQ(converted.mid(i * 24 + 16, 8), QByteArray(8, '\0')) << "digits and reserved bytes are 0";
+    }
+    EXPECT_TRUE(QFile::exists(legacy)) << "the older file stays";
+
+    // With both files present the older one is ignored.
+    writeBytes(legacy, bytes.left(16));
+    EXPECT_EQ(DrawFile::convertLegacy(dir.path()), DrawFile::Conversion::NotNeeded);
+    EXPECT_EQ(readBytes(path()), converted);
+}
+
+TEST_F(DrawFileTest, NoHistoryAtAll)
+{
+    EXPECT_EQ(DrawFile::convertLegacy(dir.path()), DrawFile::Conversion::NoHistory);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST(DrawCsv, RejectsBadLinesWithTheirNumbers)
+{
+    const QByteArray text = "date,n1,n2,n3,n4,n5,n6,s1,s2\n"
+                            "1986-08-30,6,7,9,14,20,30,26,35\n"
+                            "1986-09-06,1,3,10,34,39,46,14,42\n"
+                            "06.09.1986,1,3,10,34,39,45,14,42\n"
+                            "1986-09-13,5,8,14\n"
+                            "1986-09-20,3,21,37,40,43,44,36,45\r\n";
+    const drawcsv::ParseResult parsed = drawcsv::parse(text);
+    ASSERT_EQ(parsed.errors.size(), 3);
+    EXPECT_TRUE(parsed.errors[0].startsWith(QStringLiteral("line 3:")));
+    EXPECT_TRUE(parsed.errors[1].startsWith(QStringLiteral("line 4:")));
+    EXPECT_TRUE(parsed.errors[2].startsWith(QStringLiteral("line 5:")));
+    EXPECT_EQ(parsed.records.size(), 2);
+    EXPECT_FALSE(drawcsv::parse("n1,n2\n1,2\n").ok()) << "a wrong header is refused";
+}
+
+TEST(DrawCsv, BundledHistoryRoundTripsByteForByte)
+{
+    QFile csv(QStringLiteral(ZAHLORA_HISTORY_CSV));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    const drawcsv::ParseResult parsed = drawcsv::parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(parsed.records.size(), 2053);
+    EXPECT_EQ(drawcsv::write(parsed.records), text);
+}
