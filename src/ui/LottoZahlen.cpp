@@ -1,7 +1,9 @@
 #include "LottoZahlen.h"
 
 #include "Dialogs.h"
+#include "LanguageSupport.h"
 #include "LoEingab.h"
+#include "SpinEdit.h"
 #include "Online.h"
 #include "Scriptwahl.h"
 #include "WinSound.h"
@@ -10,10 +12,14 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -107,15 +113,8 @@ QList<QWidget *> LottoZahlen::windows() const
 
 void LottoZahlen::setupControls()
 {
-    for (const auto &[spinName, editName] : spinEdits) {
-        auto *spin = findChild<QSpinBox *>(QLatin1String(spinName));
-        if (!spin)
-            continue;
-        if (QLineEdit *edit = spin->findChild<QLineEdit *>()) {
-            edit->setObjectName(QLatin1String(editName));
-            edit->setToolTip(spin->toolTip());
-        }
-    }
+    for (const auto &[spinName, editName] : spinEdits)
+        nameSpinEdit(findChild<QSpinBox *>(QLatin1String(spinName)), QLatin1String(editName));
     for (int r = 0; r < TipSheet::Rows; ++r) {
         for (int f = 0; f < TipSheet::Fields; ++f)
             m_fields[r][f] = findChild<QLineEdit *>(sheet::fieldName(r, f));
@@ -130,11 +129,10 @@ void LottoZahlen::setupControls()
     m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabSheet11), false);
     m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
 
+    // The two panels are not named: no language file addresses them.
     m_panel0 = new QLabel(this);
-    m_panel0->setObjectName(QStringLiteral("StatusPanel0"));
     m_panel0->setFixedWidth(150);
     m_panel1 = new QLabel(this);
-    m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->addWidget(m_panel0);
     statusBar()->addWidget(m_panel1, 1);
 
@@ -151,6 +149,11 @@ void LottoZahlen::connectHandlers()
     connect(m_ui->Aktualisieren1, &QAction::triggered, this, &LottoZahlen::KugelwerkClick);
     connect(m_ui->Dokumentationanzeigen1, &QAction::triggered, this, &LottoZahlen::Dokumentationanzeigen1Click);
     connect(m_ui->Schlieen1, &QAction::triggered, this, &QWidget::close);
+    for (const language::Language &l : language::languages) {
+        QAction *item = findChild<QAction *>(QLatin1String(l.menuItem));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, index = l.index] { selectLanguage(index); });
+    }
 
     for (auto &row : m_fields) {
         for (QLineEdit *field : row) {
@@ -291,6 +294,8 @@ void LottoZahlen::FormShow()
 
 void LottoZahlen::loadSettings()
 {
+    // The language comes after the tip sheet and before the slip positions.
+    selectLanguage(m_sprache);
     if (m_losNr.isEmpty())
         m_ui->Losnummer->setText(QStringLiteral("Scheinnummer?"));
     else
@@ -557,7 +562,9 @@ int LottoZahlen::winSoundCount() const
 
 MessageTable LottoZahlen::messages() const
 {
-    return MessageTable(m_ui->Memo2->toPlainText().split(QLatin1Char('\n')));
+    // An empty memo is an empty table, not a table of one empty message.
+    const QString text = m_ui->Memo2->toPlainText();
+    return MessageTable(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
 QString LottoZahlen::statusText(int panel) const
@@ -568,6 +575,79 @@ QString LottoZahlen::statusText(int panel) const
 void LottoZahlen::setStatusText(int panel, const QString &text)
 {
     (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Languages
+
+QString LottoZahlen::languageBasePath() const
+{
+    return m_home + QStringLiteral("land/") + m_bezeichnungsDatei;
+}
+
+void LottoZahlen::selectLanguage(int index)
+{
+    if (index < 0 || index >= language::languageCount)
+        return;
+    const language::Language &chosen = language::languages[index];
+    DateiLaden1Click(languageBasePath(), QLatin1String(chosen.code));
+    m_sprache = index;
+    for (const language::Language &l : language::languages)
+        findChild<QAction *>(QLatin1String(l.menuItem))->setChecked(l.index == index);
+}
+
+void LottoZahlen::DateiLaden1Click(const QString &dateiname, const QString &sprache)
+{
+    if (!QFileInfo::exists(dateiname))
+        return;
+    QString error;
+    auto base = language::readLines(dateiname, &error);
+    if (!base) {
+        Dialogs::error(this, error);
+        return;
+    }
+    std::optional<QStringList> translation;
+    const QString translationPath = dateiname + QLatin1Char('.') + sprache;
+    if (QFileInfo::exists(translationPath)) {
+        translation = language::readLines(translationPath, &error);
+        if (!translation) {
+            Dialogs::error(this, error);
+            return;
+        }
+    }
+    language::Lookup lookup(std::move(*base), std::move(translation));
+    LanguageSupport::apply(windows(), lookup);
+
+    const QString land = QFileInfo(dateiname).absolutePath() + QLatin1Char('/');
+    const QString radioPath = land + QStringLiteral("Radio3.txt.") + sprache;
+    if (QFileInfo::exists(radioPath)) {
+        const auto items = language::readLines(radioPath, &error);
+        if (!items) {
+            Dialogs::error(this, error);
+            return;
+        }
+        setRadioGroup3Items(*items);
+    }
+    const QString messagesPath = land + QStringLiteral("meldungen.txt.") + sprache;
+    if (QFileInfo::exists(messagesPath)) {
+        const auto lines = language::readLines(messagesPath, &error);
+        if (!lines) {
+            Dialogs::error(this, error);
+            return;
+        }
+        m_ui->Memo2->setPlainText(lines->join(QLatin1Char('\n')));
+        m_ui->SpeedButton900->setText(messages().message(14));
+    }
+}
+
+void LottoZahlen::setRadioGroup3Items(const QStringList &items)
+{
+    QGroupBox *group = m_ui->RadioGroup3;
+    qDeleteAll(group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly));
+    if (!group->layout())
+        new QVBoxLayout(group);
+    for (const QString &item : items)
+        group->layout()->addWidget(new QRadioButton(item, group));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -62,6 +62,12 @@ public:
     void LosnummerClick();
     void Label30Click(int row);
 
+    // Languages: applies the language files to every window.
+    void DateiLaden1Click(const QString &dateiname, const QString &sprache);
+    void selectLanguage(int index);   // the handlers of the six language menu items
+    int sprache() const { return m_sprache; }
+    QString languageBasePath() const;
+
     // Values the rest of the program reads.
     const QString &home() const { return m_home; }
     QString drawFilePath() const;
@@ -112,6 +118,7 @@ private:
     std::optional<QVector<zahlora::DrawRecord>> readHistory();
     void showCurrentDraw();
     void setLocked(int row, bool locked);
+    void setRadioGroup3Items(const QStringList &items);
 
     QScopedPointer<Ui::TForm1> m_ui;
     StartOptions m_options;
