@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 namespace zahlora {
 
 // A statistic as the chart shows it and as the tip computation reads it back: bars in ascending
@@ -37,7 +39,35 @@ struct Series
     int count() const { return static_cast<int>(points.size()); }
     double yAt(int index) const { return index >= 0 && index < points.size() ? points[index].y : 0.0; }
 
+    // The value range the chart's left axis shows, as the tip computation reads it back: the
+    // fixed extremes, or for an automatic axis the bars' own scale, from the smaller of 0 and the
+    // smallest value up to the largest value (0 to 0 without points).
+    double rangeMinimum() const;
+    double rangeMaximum() const;
+
     friend bool operator==(const Series &, const Series &) = default;
 };
+
+inline double Series::rangeMinimum() const
+{
+    if (!left.automatic)
+        return left.minimum;
+    double lowest = 0.0;
+    for (const SeriesPoint &p : points)
+        lowest = std::min(lowest, p.y);
+    return lowest;
+}
+
+inline double Series::rangeMaximum() const
+{
+    if (!left.automatic)
+        return left.maximum;
+    if (points.isEmpty())
+        return 0.0;
+    double highest = points.first().y;
+    for (const SeriesPoint &p : points)
+        highest = std::max(highest, p.y);
+    return highest;
+}
 
 } // namespace zahlora

@@ -1,0 +1,90 @@
+// The statistics per number: distribution of drawn numbers, overdue numbers, tip distribution.
+
+#include "statistics/Frame.h"
+#include "statistics/Statistics.h"
+
+#include <array>
+
+namespace zahlora::statistics {
+
+namespace {
+
+constexpr int Numbers = 45;
+
+// Counters 0..45: counter 0 takes a missing number byte, no bar shows it.
+using NumberCounters = std::array<double, Numbers + 1>;
+
+// Bars 1..45 with prime marking, fixed axis.
+Series numberBars(const NumberCounters &counters)
+{
+    Series series;
+    series.points.reserve(Numbers);
+    for (int n = 1; n <= Numbers; ++n)
+        series.points.append({double(n), counters[n], isPrime(n) ? SeriesPoint::Colour::Prime : SeriesPoint::Colour::Normal});
+    frame::fixedRange(series);
+    return series;
+}
+
+} // namespace
+
+Series distribution(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+{
+    NumberCounters count{};
+    double drawCount = 0.0;
+    double sumTotal = 0.0;
+    for (const DrawRecord &r : records) {
+        if (!usesDraw(r, window, WindowStart::Inclusive))
+            continue;
+        for (quint8 byte : r.numbers)
+            if (byte <= Numbers)
+                count[byte] += 1.0;
+        drawCount += 1.0;
+        sumTotal += r.mainSum();
+    }
+    Series series = numberBars(count);
+    series.bottomTitle = messages.message(0) + frame::blanks(5) + messages.message(1) + QStringLiteral(": ")
+                         + frame::roundedRatio(drawCount, 1.0) + frame::blanks(4) + messages.message(2)
+                         + QStringLiteral(": ") + frame::roundedRatio(sumTotal, drawCount);
+    return series;
+}
+
+Series overdue(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+{
+    NumberCounters gap;
+    gap.fill(1.0);
+    for (const DrawRecord &r : records) {
+        if (!usesDraw(r, window, WindowStart::Exclusive))
+            continue;
+        for (double &g : gap)
+            g += 1.0;
+        for (quint8 byte : r.numbers)
+            if (byte <= Numbers)
+                gap[byte] = 1.0;
+    }
+    Series series = numberBars(gap);
+    series.bottomTitle = messages.message(28);
+    return series;
+}
+
+Series tipDistribution(const TipSheet &sheet)
+{
+    NumberCounters count{};
+    bool counting = true;
+    for (int row = 0; row < TipSheet::Rows && counting; ++row) {
+        for (int field = 0; field < TipSheet::Fields; ++field) {
+            bool ok = false;
+            const int n = sheet.fields[row][field].toInt(&ok);
+            if (!ok) {
+                counting = false;
+                break;
+            }
+            if (n >= 0 && n <= Numbers)
+                count[n] += 1.0;
+        }
+    }
+    Series series = numberBars(count);
+    series.bottomTitle = QStringLiteral("Zahlenverteilung des Tippes");
+    return series;
+}
+
+} // namespace zahlora::statistics

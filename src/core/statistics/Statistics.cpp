@@ -1,0 +1,121 @@
+#include "statistics/Statistics.h"
+
+#include "history/DrawDate.h"
+#include "statistics/Frame.h"
+
+#include <cmath>
+
+namespace zahlora::statistics {
+
+bool usesDraw(const DrawRecord &record, const DrawWindow &window, WindowStart start)
+{
+    const bool afterStart = start == WindowStart::Inclusive ? window.from <= record.date : window.from < record.date;
+    return afterStart && record.date <= window.to && window.days.includesInScan(record.date);
+}
+
+double roundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return whole;
+}
+
+bool isPrime(int number)
+{
+    switch (number) {
+    case 2: case 3: case 5: case 7: case 11: case 13: case 17: case 19:
+    case 23: case 29: case 31: case 37: case 41: case 43: case 47:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int primzahlen(const std::array<int, 6> &numbers)
+{
+    int count = 0;
+    for (int n : numbers)
+        if (isPrime(n))
+            ++count;
+    return count;
+}
+
+namespace frame {
+
+QString roundedRatio(double numerator, double denominator)
+{
+    if (denominator == 0.0)
+        return QStringLiteral("-");
+    return QString::number(static_cast<qint64>(roundHalfEven(numerator / denominator)));
+}
+
+} // namespace frame
+
+Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+{
+    switch (kind) {
+    case Kind::Distribution:
+        return distribution(records, window, messages);
+    case Kind::Overdue:
+        return overdue(records, window, messages);
+    case Kind::Pairs:
+        return pairs(records, window, messages);
+    case Kind::Triples:
+        return triples(records, window, messages);
+    case Kind::Quads:
+        return quads(records, window, messages);
+    case Kind::NumberSums:
+        return numberSums(records, window, messages);
+    case Kind::Primes:
+        return primesPerDraw(records, window, messages);
+    case Kind::Odd:
+        return oddPerDraw(records, window, messages);
+    case Kind::Even:
+        return evenPerDraw(records, window, messages);
+    }
+    return {};
+}
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Distribution:
+        return QStringLiteral("distribution");
+    case Kind::Overdue:
+        return QStringLiteral("overdue");
+    case Kind::Pairs:
+        return QStringLiteral("pairs");
+    case Kind::Triples:
+        return QStringLiteral("triples");
+    case Kind::Quads:
+        return QStringLiteral("quads");
+    case Kind::NumberSums:
+        return QStringLiteral("sums");
+    case Kind::Primes:
+        return QStringLiteral("primes");
+    case Kind::Odd:
+        return QStringLiteral("odd");
+    case Kind::Even:
+        return QStringLiteral("even");
+    }
+    return {};
+}
+
+std::optional<Kind> kindFromName(const QString &name)
+{
+    for (Kind kind : allKinds)
+        if (kindName(kind) == name)
+            return kind;
+    return std::nullopt;
+}
+
+bool showsChartPage(Kind kind)
+{
+    return kind != Kind::Distribution && kind != Kind::NumberSums;
+}
+
+} // namespace zahlora::statistics
