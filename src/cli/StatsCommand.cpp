@@ -4,6 +4,7 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
 #include "statistics/Statistics.h"
 
 #include <QCommandLineParser>
@@ -21,43 +22,6 @@ namespace {
 // The design start of the statistics window, and the earliest date both date pickers take.
 const QDate designStartDate(2005, 4, 2);
 const QDate earliestDate(1986, 11, 8);
-
-constexpr qsizetype MaxMessageLength = 4096;
-
-// The messages file of a language: one message a line. A byte-order mark selects UTF-8 or UTF-16;
-// without one the text is read as UTF-8. A missing file gives an empty table.
-bool readMessages(const QString &path, MessageTable &table, QString &error)
-{
-    QFile file(path);
-    if (!file.exists()) {
-        table = MessageTable();
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read '%1': %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    const auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
-    QString text = decode(bytes);
-    if (decode.hasError()) {
-        error = QStringLiteral("'%1' is not a readable text file").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        line.truncate(MaxMessageLength);
-    }
-    table = MessageTable(lines);
-    return true;
-}
 
 // Integers as integers, anything else with the digits it needs.
 QString formatNumber(double value)
@@ -155,12 +119,13 @@ int runStats(CliContext &context, const QStringList &arguments)
         return 2;
     }
 
-    MessageTable messages;
     QString error;
-    if (!readMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + lang), messages, error)) {
+    const auto loaded = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + lang), &error);
+    if (!loaded) {
         context.err << error << '\n';
         return 1;
     }
+    const MessageTable &messages = *loaded;
     DrawFile file(context.drawFilePath());
     const auto records = file.readAll();
     if (!records) {

@@ -50,6 +50,16 @@ std::optional<QStringList> readLines(const QString &path, QString *error)
     return decodeLines(bytes);
 }
 
+std::optional<MessageTable> loadMessages(const QString &path, QString *error)
+{
+    if (!QFile::exists(path))
+        return MessageTable();
+    auto lines = readLines(path, error);
+    if (!lines)
+        return std::nullopt;
+    return MessageTable(std::move(*lines));
+}
+
 QString trimmed(const QString &text)
 {
     qsizetype begin = 0;

@@ -32,6 +32,10 @@ inline constexpr int maxLineLength = 4096;
 std::optional<QStringList> readLines(const QString &path, QString *error = nullptr);
 QStringList decodeLines(const QByteArray &bytes);
 
+// The messages file of a language as a message table. A missing file gives an empty table;
+// a file that exists but cannot be read gives nullopt and *error.
+std::optional<MessageTable> loadMessages(const QString &path, QString *error = nullptr);
+
 // Trims blanks and control characters at both ends, as names in the base file are compared.
 QString trimmed(const QString &text);
 
