@@ -4,6 +4,7 @@
 #include "LanguageSupport.h"
 #include "LoEingab.h"
 #include "SpinEdit.h"
+#include "StatisticsChart.h"
 #include "Online.h"
 #include "Scriptwahl.h"
 #include "WinSound.h"
@@ -12,6 +13,7 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "statistics/TipSearch.h"
 #include "i18n/LanguageFiles.h"
 
 #include <QCloseEvent>
@@ -98,6 +100,7 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_tksForm = new Scriptwahl(this);
     m_abgabeForm = new Online(this);
     m_sound = new WinSound(this);
+    m_chart = new StatisticsChart(m_ui->Chart1);
 
     setupControls();
     connectHandlers();
@@ -155,6 +158,43 @@ void LottoZahlen::connectHandlers()
         connect(item, &QAction::triggered, this, [this, index = l.index] { selectLanguage(index); });
     }
 
+    // Statistics: the buttons of the "Diagramm" and "Datenbank" pages run a statistic; the small
+    // chart buttons and underlined lines of the "Berechnung" pages show the chart page first.
+    auto bind = [this](QPushButton *button, void (LottoZahlen::*handler)(), bool showPageFirst = false) {
+        connect(button, &QPushButton::clicked, this, [this, handler, showPageFirst] {
+            if (showPageFirst)
+                showChartPage();
+            (this->*handler)();
+        });
+    };
+    bind(m_ui->SpeedButton200, &LottoZahlen::SpeedButton2Click);
+    bind(m_ui->SpeedButton26, &LottoZahlen::SpeedButton2Click, true);
+    bind(m_ui->Button5, &LottoZahlen::Button5Click);
+    bind(m_ui->SpeedButton9, &LottoZahlen::Button5Click);
+    bind(m_ui->SpeedButton22, &LottoZahlen::Button5Click);
+    bind(m_ui->Button2, &LottoZahlen::Button2Click);
+    bind(m_ui->SpeedButton1, &LottoZahlen::Button2Click);
+    bind(m_ui->SpeedButton21, &LottoZahlen::Button2Click);
+    bind(m_ui->SpeedButton23, &LottoZahlen::Button2Click, true);
+    bind(m_ui->Button3, &LottoZahlen::Button3Click);
+    bind(m_ui->SpeedButton3, &LottoZahlen::Button3Click);
+    bind(m_ui->SpeedButton27, &LottoZahlen::Button3Click);
+    bind(m_ui->SpeedButton24, &LottoZahlen::Button3Click, true);
+    bind(m_ui->Button4, &LottoZahlen::Button4Click);
+    bind(m_ui->SpeedButton2, &LottoZahlen::Button4Click);
+    bind(m_ui->SpeedButton28, &LottoZahlen::Button4Click);
+    bind(m_ui->SpeedButton25, &LottoZahlen::Button4Click, true);
+    bind(m_ui->SpeedButton900, &LottoZahlen::SpeedButton9Click);
+    bind(m_ui->SpeedButton17, &LottoZahlen::SpeedButton9Click, true);
+    bind(m_ui->Button9, &LottoZahlen::Button9Click);
+    bind(m_ui->SpeedButton29, &LottoZahlen::Button9Click);
+    bind(m_ui->Button10, &LottoZahlen::Button10Click);
+    bind(m_ui->SpeedButton32, &LottoZahlen::Button10Click);
+    bind(m_ui->Button11, &LottoZahlen::Button11Click);
+    bind(m_ui->SpeedButton31, &LottoZahlen::Button11Click);
+    bind(m_ui->Button6, &LottoZahlen::Button6Click);
+    bind(m_ui->SpeedButton4, &LottoZahlen::SpeedButton4Click);
+
     for (auto &row : m_fields) {
         for (QLineEdit *field : row) {
             connect(field, &QLineEdit::textChanged, this, [this, field] { Edit1Change(field); });
@@ -165,8 +205,10 @@ void LottoZahlen::connectHandlers()
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
     }
-    for (QLabel *label : {m_ui->Losnummer, m_ui->Label43, m_ui->Label44, m_ui->Label52, m_ui->Label54, m_ui->Label56})
+    for (QLabel *label : {m_ui->Losnummer, m_ui->Label43, m_ui->Label44, m_ui->Label52, m_ui->Label54, m_ui->Label56,
+                          m_ui->Label88, m_ui->Label89, m_ui->Label90, m_ui->Label91}) {
         label->installEventFilter(this);
+    }
 }
 
 void LottoZahlen::installHints()
@@ -207,6 +249,19 @@ bool LottoZahlen::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == m_ui->Label43 || watched == m_ui->Label44) {
             Label43Click();
+            return true;
+        }
+        if (watched == m_ui->Label88 || watched == m_ui->Label89 || watched == m_ui->Label90
+            || watched == m_ui->Label91) {
+            showChartPage();
+            if (watched == m_ui->Label88)
+                SpeedButton9Click();
+            else if (watched == m_ui->Label89)
+                Button2Click();
+            else if (watched == m_ui->Label90)
+                Button4Click();
+            else
+                Button3Click();
             return true;
         }
         if (watched == m_ui->Label52 || watched == m_ui->Label54 || watched == m_ui->Label56) {
@@ -304,10 +359,6 @@ void LottoZahlen::loadSettings()
 }
 
 void LottoZahlen::seedRandom()
-{
-}
-
-void LottoZahlen::SpeedButton2Click()
 {
 }
 
@@ -575,6 +626,123 @@ QString LottoZahlen::statusText(int panel) const
 void LottoZahlen::setStatusText(int panel, const QString &text)
 {
     (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statistics
+
+void LottoZahlen::showChartPage()
+{
+    m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet5);
+}
+
+void LottoZahlen::runStatistic(statistics::Kind kind)
+{
+    m_aktDatum = drawdate::fromDate(m_ui->DateTimePicker2->date());
+    m_dfb = m_ui->DateTimePicker1->date();
+    const auto records = readHistory();
+    if (!records)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_chart->show(statistics::compute(kind, *records, statisticsWindow(), messages()));
+    QApplication::restoreOverrideCursor();
+    if (statistics::showsChartPage(kind))
+        showChartPage();
+}
+
+void LottoZahlen::SpeedButton2Click()
+{
+    runStatistic(statistics::Kind::Distribution);
+}
+
+void LottoZahlen::Button5Click()
+{
+    runStatistic(statistics::Kind::Overdue);
+}
+
+void LottoZahlen::Button2Click()
+{
+    runStatistic(statistics::Kind::Pairs);
+}
+
+void LottoZahlen::Button3Click()
+{
+    runStatistic(statistics::Kind::Triples);
+}
+
+void LottoZahlen::Button4Click()
+{
+    runStatistic(statistics::Kind::Quads);
+}
+
+void LottoZahlen::SpeedButton9Click()
+{
+    runStatistic(statistics::Kind::NumberSums);
+}
+
+void LottoZahlen::Button9Click()
+{
+    runStatistic(statistics::Kind::Primes);
+}
+
+void LottoZahlen::Button10Click()
+{
+    runStatistic(statistics::Kind::Odd);
+}
+
+void LottoZahlen::Button11Click()
+{
+    runStatistic(statistics::Kind::Even);
+}
+
+void LottoZahlen::Button6Click()
+{
+    m_chart->show(statistics::tipDistribution(tipSheet()));
+    showChartPage();
+}
+
+void LottoZahlen::SpeedButton4Click()
+{
+    const MessageTable m = messages();
+    const auto answer = Dialogs::input(this, m.message(4), m.message(5), QStringLiteral("6"));
+    const auto threshold = statistics::searchThreshold(answer.value_or(QString()), !answer.has_value());
+    if (!threshold) {
+        Dialogs::error(this, QStringLiteral("'%1' is not a valid integer value.").arg(answer.value_or(QString())));
+        return;
+    }
+    const auto records = readHistory();
+    if (!records)
+        return;
+    m_chart->show(Series{});
+    const TipSheet sheet = tipSheet();
+    const statistics::TipSearchResult result = statistics::tipSearch(*records, statisticsWindow(), sheet, *threshold);
+    for (int i = 0; i < result.hits.size(); ++i) {
+        showSearchView(*records, statistics::viewAtHit(*records, sheet, result, i));
+        const DrawRecord &hit = records->at(result.hits[i].recordIndex);
+        if (Dialogs::question(this, m.message(8), statistics::hitQuestion(m, hit)) != Dialogs::Answer::Yes)
+            return;
+    }
+    showSearchView(*records, statistics::viewAtEnd(*records, sheet, result));
+}
+
+void LottoZahlen::showSearchView(const QVector<DrawRecord> &records, const statistics::TipSearchView &view)
+{
+    if (view.recordIndex < 0)
+        return;
+    // The searched draw is shown as the current draw; its place in the file is not taken over, so
+    // previous and next continue from where they were.
+    const int position = m_current.position;
+    m_current.show(records.at(view.recordIndex), view.recordIndex, navigation::stepSeparator);
+    m_current.position = position;
+    m_ui->Label29->setText(m_current.text);
+    m_ui->Label35->setText(m_current.text);
+    m_ui->Label13->setText(m_current.sumText);
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        if (!view.rows[r])
+            continue;
+        m_hitsLabels[r]->setText(view.rows[r]->hitsText());
+        setTextColour(m_hitsLabels[r], view.rows[r]->wins() ? QColor(Qt::red) : QColor(Qt::black));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "i18n/MessageTable.h"
 #include "sheet/Evaluation.h"
 #include "sheet/TipSheet.h"
+#include "statistics/Statistics.h"
+#include "statistics/TipSearch.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -24,6 +26,7 @@ class Zahlenwahl;
 class Scriptwahl;
 class Online;
 class WinSound;
+class StatisticsChart;
 
 namespace Ui {
 class TForm1;
@@ -61,6 +64,20 @@ public:
     void SpeedButton11Click();
     void LosnummerClick();
     void Label30Click(int row);
+
+    // Statistics on the "Diagramm" page.
+    void SpeedButton2Click();   // distribution of drawn numbers
+    void Button5Click();        // overdue numbers
+    void Button2Click();        // pairs
+    void Button3Click();        // triples
+    void Button4Click();        // quads
+    void SpeedButton9Click();   // number sums
+    void Button9Click();        // primes per draw
+    void Button10Click();       // odd numbers per draw
+    void Button11Click();       // even numbers per draw
+    void Button6Click();        // tip distribution
+    void SpeedButton4Click();   // tip search in the draw history
+    StatisticsChart *chart() const { return m_chart; }
 
     // Languages: applies the language files to every window.
     void DateiLaden1Click(const QString &dateiname, const QString &sprache);
@@ -103,7 +120,6 @@ private:
     // Start-up hooks, in the order of the start-up sequence.
     void loadSettings();
     void seedRandom();
-    void SpeedButton2Click();
     void handleCommandLine();
     void KugelwerkClick();
     void FormClose();
@@ -118,6 +134,9 @@ private:
     std::optional<QVector<zahlora::DrawRecord>> readHistory();
     void showCurrentDraw();
     void setLocked(int row, bool locked);
+    void runStatistic(zahlora::statistics::Kind kind);
+    void showChartPage();
+    void showSearchView(const QVector<zahlora::DrawRecord> &records, const zahlora::statistics::TipSearchView &view);
     void setRadioGroup3Items(const QStringList &items);
 
     QScopedPointer<Ui::TForm1> m_ui;
@@ -128,6 +147,7 @@ private:
     Scriptwahl *m_tksForm = nullptr;
     Online *m_abgabeForm = nullptr;
     WinSound *m_sound = nullptr;
+    StatisticsChart *m_chart = nullptr;
     QLabel *m_panel0 = nullptr;
     QLabel *m_panel1 = nullptr;
 
