@@ -22,6 +22,8 @@ const CommandEntry commands[] = {
     {"info", runInfo, "number of draws and the dates of the first and the last"},
     {"import-csv", runImportCsv, "replace the draw file with the draws of a CSV file"},
     {"export-csv", runExportCsv, "write the draw file as CSV (to standard output without FILE)"},
+    {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
+    {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
 };
 
 QString commandList()
