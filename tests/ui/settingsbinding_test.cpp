@@ -1,3 +1,4 @@
+#include "LottoZahlen.h"
 #include "SettingsBinding.h"
 
 #include "storage/Settings.h"
@@ -250,6 +251,30 @@ private slots:
         SettingsBinding none(nullptr);
         QVERIFY(none.read().values.isEmpty());
         none.apply(settings::load(SettingsKey(), today).values);
+    }
+
+    // The real main window holds every stored control with the widget type the binding moves
+    // and with the design state the table names.
+    void mainWindowHoldsEveryControlAtItsDesignState()
+    {
+        LottoZahlen window;
+        const SettingsBinding binding(&window);
+        QCOMPARE(binding.missingControls(), QStringList());
+        const settings::SettingsSnapshot snap = binding.read();
+        for (const settings::ValueSpec &spec : settings::valueTable()) {
+            if (spec.mirror == settings::Mirror::Field || spec.mirror == settings::Mirror::WindowHeight
+                || spec.mirror == settings::Mirror::WindowWidth || spec.appliedWhenAbsent)
+                continue;
+            QVERIFY2(snap.value(spec.name) == spec.defaultValue, qPrintable(spec.name));
+        }
+        for (const settings::ValueSpec &spec : settings::valueTable()) {
+            if (spec.mirror != settings::Mirror::SpinPosition)
+                continue;
+            auto *spin = window.findChild<QSpinBox *>(spec.target);
+            QCOMPARE(spin->minimum(), spec.minimum);
+            QCOMPARE(spin->maximum(), spec.maximum);
+        }
+        QCOMPARE(window.findChild<QDateEdit *>(s("DateTimePicker2"))->minimumDate(), settings::pickerMinimumDate());
     }
 };
 
