@@ -593,4 +593,17 @@ TEST(SettingsEffective, GivesEveryControlItsValue)
     EXPECT_EQ(eff.value(s("Sprache")), QVariant(1));
     EXPECT_FALSE(eff.contains(s("Form1")));
     EXPECT_EQ(eff.size(), valueTable().size() - 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(s("settings.conf"));
+    SettingsSnapshot snap;
+    snap.set(s("Chekcbox17"), false);
+    snap.set(s("DateTimePicker2"), QDate(2015, 3, 7));
+    ASSERT_TRUE(saveToFile(path, snap));
+    const QMap<QString, QVariant> fromFile = effectiveValuesFromFile(path, today);
+    EXPECT_EQ(fromFile.value(s("CheckBox16")), QVariant(true));
+    EXPECT_EQ(fromFile.value(s("CheckBox17")), QVariant(false));
+    EXPECT_EQ(fromFile.value(s("CheckBox33")), QVariant(true));
+    EXPECT_EQ(fromFile.value(s("DateTimePicker2")), QVariant(QDate(2015, 3, 7)));
+    EXPECT_EQ(effectiveValuesFromFile(dir.filePath(s("none.conf")), today), effectiveValues(SettingsKey(), today));
 }

@@ -372,4 +372,14 @@ QMap<QString, QVariant> effectiveValues(const SettingsKey &key, const QDate &tod
     return map;
 }
 
+QMap<QString, QVariant> effectiveValuesFromFile(const QString &path, const QDate &today, QStringList *problems)
+{
+    SettingsStore store(path);
+    store.load();
+    if (problems)
+        *problems = store.problems();
+    const SettingsKey *key = store.findKey(SettingsStore::zahloraKeyPath());
+    return effectiveValues(key ? *key : SettingsKey(), today);
+}
+
 } // namespace zahlora::settings

@@ -81,6 +81,9 @@ bool saveToFile(const QString &path, const SettingsSnapshot &snapshot, QString *
 // none. The window size is left out. For commands that run the computation from the stored
 // parameters without a window.
 QMap<QString, QVariant> effectiveValues(const SettingsKey &key, const QDate &today);
+// The same from the store file (a missing or damaged file gives the design values).
+QMap<QString, QVariant> effectiveValuesFromFile(const QString &path, const QDate &today,
+                                                QStringList *problems = nullptr);
 
 // Date values as the store keeps them: an 8-byte little-endian IEEE double of days since
 // 30.12.1899. Decoding fails (nullopt) on any other size or a value that is no date.
