@@ -65,10 +65,10 @@ int runSettings(CliContext &context, const QStringList &arguments)
 
     // The program's values in load order, then whatever else the key holds, as stored.
     QStringList printed;
-    for (const settings::ValueSpec &spec : settings::valueTable()) {
-        if (const StoredValue *v = key->value(spec.name)) {
-            printLine(context.out, spec.name, *v);
-            printed << spec.name.toLower();
+    for (const settings::ValueEntry &entry : settings::valueTable()) {
+        if (const StoredValue *v = key->value(entry.name)) {
+            printLine(context.out, entry.name, *v);
+            printed << entry.name.toLower();
         }
     }
     for (const QString &name : key->names())

@@ -8,7 +8,7 @@
 namespace zahlora {
 
 using settings::Mirror;
-using settings::ValueSpec;
+using settings::ValueEntry;
 
 SettingsBinding::SettingsBinding(QWidget *mainWindow, QList<QWidget *> dialogs)
     : m_main(mainWindow)
@@ -41,9 +41,9 @@ QSize frameExtra(const QWidget *window)
     return window->frameGeometry().size() - window->geometry().size();
 }
 
-QVariant asKind(const ValueSpec &spec, const QVariant &value)
+QVariant asKind(const ValueEntry &entry, const QVariant &value)
 {
-    switch (spec.kind) {
+    switch (entry.kind) {
     case settings::Kind::Bool:
         return QVariant(value.toBool());
     case settings::Kind::Integer:
@@ -56,9 +56,9 @@ QVariant asKind(const ValueSpec &spec, const QVariant &value)
     return value;
 }
 
-bool controlMatches(const ValueSpec &spec, QWidget *w)
+bool controlMatches(const ValueEntry &entry, QWidget *w)
 {
-    switch (spec.mirror) {
+    switch (entry.mirror) {
     case Mirror::Checked:
         return qobject_cast<QAbstractButton *>(w) != nullptr;
     case Mirror::SpinPosition:
@@ -77,38 +77,38 @@ bool controlMatches(const ValueSpec &spec, QWidget *w)
 settings::SettingsSnapshot SettingsBinding::read() const
 {
     settings::SettingsSnapshot snap;
-    for (const ValueSpec &spec : settings::valueTable()) {
-        switch (spec.mirror) {
+    for (const ValueEntry &entry : settings::valueTable()) {
+        switch (entry.mirror) {
         case Mirror::Field:
             if (m_main) {
-                const QVariant v = m_main->property(spec.target.toLatin1().constData());
+                const QVariant v = m_main->property(entry.target.toLatin1().constData());
                 if (v.isValid())
-                    snap.set(spec.name, asKind(spec, v));
+                    snap.set(entry.name, asKind(entry, v));
             }
             break;
         case Mirror::WindowHeight:
             if (m_main)
-                snap.set(spec.name, m_main->frameGeometry().height());
+                snap.set(entry.name, m_main->frameGeometry().height());
             break;
         case Mirror::WindowWidth:
             if (m_main)
-                snap.set(spec.name, m_main->frameGeometry().width());
+                snap.set(entry.name, m_main->frameGeometry().width());
             break;
         case Mirror::Checked:
-            if (auto *b = qobject_cast<QAbstractButton *>(findControl(spec.target)))
-                snap.set(spec.name, b->isChecked());
+            if (auto *b = qobject_cast<QAbstractButton *>(findControl(entry.target)))
+                snap.set(entry.name, b->isChecked());
             break;
         case Mirror::SpinPosition:
-            if (auto *s = qobject_cast<QSpinBox *>(findControl(spec.target)))
-                snap.set(spec.name, s->value());
+            if (auto *s = qobject_cast<QSpinBox *>(findControl(entry.target)))
+                snap.set(entry.name, s->value());
             break;
         case Mirror::Text:
-            if (auto *e = qobject_cast<QLineEdit *>(findControl(spec.target)))
-                snap.set(spec.name, e->text());
+            if (auto *e = qobject_cast<QLineEdit *>(findControl(entry.target)))
+                snap.set(entry.name, e->text());
             break;
         case Mirror::Date:
-            if (auto *d = qobject_cast<QDateTimeEdit *>(findControl(spec.target)))
-                snap.set(spec.name, d->date());
+            if (auto *d = qobject_cast<QDateTimeEdit *>(findControl(entry.target)))
+                snap.set(entry.name, d->date());
             break;
         }
     }
@@ -119,14 +119,14 @@ settings::SettingsSnapshot SettingsBinding::read() const
 
 void SettingsBinding::apply(const settings::SettingsSnapshot &snapshot, settings::Group first, settings::Group last) const
 {
-    for (const ValueSpec &spec : settings::valueTable()) {
-        if (spec.group < first || spec.group > last || !snapshot.contains(spec.name))
+    for (const ValueEntry &entry : settings::valueTable()) {
+        if (entry.group < first || entry.group > last || !snapshot.contains(entry.name))
             continue;
-        const QVariant v = snapshot.value(spec.name);
-        switch (spec.mirror) {
+        const QVariant v = snapshot.value(entry.name);
+        switch (entry.mirror) {
         case Mirror::Field:
             if (m_main)
-                m_main->setProperty(spec.target.toLatin1().constData(), v);
+                m_main->setProperty(entry.target.toLatin1().constData(), v);
             break;
         case Mirror::WindowHeight:
             if (m_main)
@@ -137,19 +137,19 @@ void SettingsBinding::apply(const settings::SettingsSnapshot &snapshot, settings
                 m_main->resize(qMax(1, v.toInt() - frameExtra(m_main).width()), m_main->height());
             break;
         case Mirror::Checked:
-            if (auto *b = qobject_cast<QAbstractButton *>(findControl(spec.target)))
+            if (auto *b = qobject_cast<QAbstractButton *>(findControl(entry.target)))
                 b->setChecked(v.toBool());
             break;
         case Mirror::SpinPosition:
-            if (auto *s = qobject_cast<QSpinBox *>(findControl(spec.target)))
+            if (auto *s = qobject_cast<QSpinBox *>(findControl(entry.target)))
                 s->setValue(v.toInt());
             break;
         case Mirror::Text:
-            if (auto *e = qobject_cast<QLineEdit *>(findControl(spec.target)))
+            if (auto *e = qobject_cast<QLineEdit *>(findControl(entry.target)))
                 e->setText(v.toString());
             break;
         case Mirror::Date:
-            if (auto *d = qobject_cast<QDateTimeEdit *>(findControl(spec.target)))
+            if (auto *d = qobject_cast<QDateTimeEdit *>(findControl(entry.target)))
                 d->setDate(v.toDate());
             break;
         }
@@ -159,15 +159,15 @@ void SettingsBinding::apply(const settings::SettingsSnapshot &snapshot, settings
 QStringList SettingsBinding::missingControls() const
 {
     QStringList missing;
-    for (const ValueSpec &spec : settings::valueTable()) {
-        switch (spec.mirror) {
+    for (const ValueEntry &entry : settings::valueTable()) {
+        switch (entry.mirror) {
         case Mirror::Field:
         case Mirror::WindowHeight:
         case Mirror::WindowWidth:
             break;
         default:
-            if (!controlMatches(spec, findControl(spec.target)))
-                missing << spec.target;
+            if (!controlMatches(entry, findControl(entry.target)))
+                missing << entry.target;
         }
     }
     return missing;

@@ -261,18 +261,18 @@ private slots:
         const SettingsBinding binding(&window);
         QCOMPARE(binding.missingControls(), QStringList());
         const settings::SettingsSnapshot snap = binding.read();
-        for (const settings::ValueSpec &spec : settings::valueTable()) {
-            if (spec.mirror == settings::Mirror::Field || spec.mirror == settings::Mirror::WindowHeight
-                || spec.mirror == settings::Mirror::WindowWidth || spec.appliedWhenAbsent)
+        for (const settings::ValueEntry &entry : settings::valueTable()) {
+            if (entry.mirror == settings::Mirror::Field || entry.mirror == settings::Mirror::WindowHeight
+                || entry.mirror == settings::Mirror::WindowWidth || entry.appliedWhenAbsent)
                 continue;
-            QVERIFY2(snap.value(spec.name) == spec.defaultValue, qPrintable(spec.name));
+            QVERIFY2(snap.value(entry.name) == entry.defaultValue, qPrintable(entry.name));
         }
-        for (const settings::ValueSpec &spec : settings::valueTable()) {
-            if (spec.mirror != settings::Mirror::SpinPosition)
+        for (const settings::ValueEntry &entry : settings::valueTable()) {
+            if (entry.mirror != settings::Mirror::SpinPosition)
                 continue;
-            auto *spin = window.findChild<QSpinBox *>(spec.target);
-            QCOMPARE(spin->minimum(), spec.minimum);
-            QCOMPARE(spin->maximum(), spec.maximum);
+            auto *spin = window.findChild<QSpinBox *>(entry.target);
+            QCOMPARE(spin->minimum(), entry.minimum);
+            QCOMPARE(spin->maximum(), entry.maximum);
         }
         QCOMPARE(window.findChild<QDateEdit *>(s("DateTimePicker2"))->minimumDate(), settings::pickerMinimumDate());
     }

@@ -50,12 +50,12 @@ struct ReadOutcome
 };
 
 // A typed read: the stored type must be the one the value is kept as.
-ReadOutcome read(const SettingsKey &key, const ValueSpec &spec)
+ReadOutcome read(const SettingsKey &key, const ValueEntry &entry)
 {
-    const StoredValue *v = key.value(spec.name);
+    const StoredValue *v = key.value(entry.name);
     if (!v)
         return {};
-    switch (spec.kind) {
+    switch (entry.kind) {
     case Kind::Bool:
         if (!v->isInteger())
             return {ReadStatus::WrongType, {}};
@@ -80,18 +80,18 @@ ReadOutcome read(const SettingsKey &key, const ValueSpec &spec)
     return {};
 }
 
-bool isSheetField(const ValueSpec &spec)
+bool isSheetField(const ValueEntry &entry)
 {
-    return spec.group == Group::C && spec.mirror == Mirror::Text;
+    return entry.group == Group::C && entry.mirror == Mirror::Text;
 }
 
 // The value as the control ends up holding it: spin buttons keep their range, sheet fields run
 // their input check when their text is set.
-QVariant asApplied(const ValueSpec &spec, const QVariant &value)
+QVariant asApplied(const ValueEntry &entry, const QVariant &value)
 {
-    if (spec.mirror == Mirror::SpinPosition)
-        return QVariant(qBound(spec.minimum, value.toInt(), spec.maximum));
-    if (isSheetField(spec))
+    if (entry.mirror == Mirror::SpinPosition)
+        return QVariant(qBound(entry.minimum, value.toInt(), entry.maximum));
+    if (isSheetField(entry))
         return QVariant(sheet::normalizeField(value.toString()));
     return value;
 }
@@ -112,24 +112,24 @@ public:
     {
         if (m_r.values.contains(name))
             return m_r.values.value(name);
-        const ValueSpec *spec = findValue(name);
-        return spec ? spec->defaultValue : QVariant();
+        const ValueEntry *entry = findValue(name);
+        return entry ? entry->defaultValue : QVariant();
     }
 
     // Reads one value of a guarded group; false ends the group.
-    bool readInto(const ValueSpec &spec)
+    bool readInto(const ValueEntry &entry)
     {
-        const ReadOutcome o = read(m_key, spec);
+        const ReadOutcome o = read(m_key, entry);
         switch (o.status) {
         case ReadStatus::Absent:
-            if (spec.appliedWhenAbsent)
-                set(spec.name, spec.defaultValue);
+            if (entry.appliedWhenAbsent)
+                set(entry.name, entry.defaultValue);
             return true;
         case ReadStatus::WrongType:
-            m_r.endedGroups << spec.name;
+            m_r.endedGroups << entry.name;
             return false;
         case ReadStatus::Ok:
-            set(spec.name, asApplied(spec, o.value));
+            set(entry.name, asApplied(entry, o.value));
             return true;
         }
         return true;
@@ -140,28 +140,28 @@ public:
     template<typename Before, typename After>
     void guardedGroup(Group group, Before &&before, After &&after)
     {
-        for (const ValueSpec *spec : groupValues(group)) {
-            before(*spec);
-            if (!readInto(*spec))
+        for (const ValueEntry *entry : groupValues(group)) {
+            before(*entry);
+            if (!readInto(*entry))
                 return;
-            after(*spec);
+            after(*entry);
         }
     }
     void guardedGroup(Group group)
     {
-        guardedGroup(group, [](const ValueSpec &) {}, [](const ValueSpec &) {});
+        guardedGroup(group, [](const ValueEntry &) {}, [](const ValueEntry &) {});
     }
 
     // Group A: not guarded, a wrong type stops the start-up.
     bool unguarded(const QString &name)
     {
-        const ValueSpec &spec = *findValue(name);
-        const ReadOutcome o = read(m_key, spec);
+        const ValueEntry &entry = *findValue(name);
+        const ReadOutcome o = read(m_key, entry);
         if (o.status == ReadStatus::WrongType) {
-            m_r.error = LoadError{spec.name, wrongTypeMessage(spec.name)};
+            m_r.error = LoadError{entry.name, wrongTypeMessage(entry.name)};
             return false;
         }
-        set(spec.name, o.status == ReadStatus::Ok ? o.value : spec.defaultValue);
+        set(entry.name, o.status == ReadStatus::Ok ? o.value : entry.defaultValue);
         return true;
     }
 
@@ -170,9 +170,9 @@ private:
     LoadResult &m_r;
 };
 
-QVariant initialFieldValue(const ValueSpec &spec)
+QVariant initialFieldValue(const ValueEntry &entry)
 {
-    switch (spec.kind) {
+    switch (entry.kind) {
     case Kind::Bool:
         return QVariant(false);
     case Kind::Integer:
@@ -194,9 +194,9 @@ LoadResult load(const SettingsKey &key, const QDate &today)
 
     // The main window's fields hold 0 or empty until the load sets them. The slip-positioning
     // record only exists from step 3 on.
-    for (const ValueSpec &spec : valueTable())
-        if (spec.mirror == Mirror::Field && spec.group != Group::D)
-            loader.set(spec.name, initialFieldValue(spec));
+    for (const ValueEntry &entry : valueTable())
+        if (entry.mirror == Mirror::Field && entry.group != Group::D)
+            loader.set(entry.name, initialFieldValue(entry));
 
     // 1. Group A.
     if (!loader.unguarded(QStringLiteral("Losnummer")))
@@ -209,15 +209,15 @@ LoadResult load(const SettingsKey &key, const QDate &today)
     // 2. Group B.
     loader.guardedGroup(
         Group::B,
-        [&](const ValueSpec &spec) {
-            if (spec.name == QLatin1String("TippTop")) {
+        [&](const ValueEntry &entry) {
+            if (entry.name == QLatin1String("TippTop")) {
                 loader.set(QStringLiteral("TippTop"), 39);
                 loader.set(QStringLiteral("TippLeft"), 47);
             }
         },
-        [&](const ValueSpec &spec) {
+        [&](const ValueEntry &entry) {
             // At least one of the two main draw days stays selected ("Montag" plays no part).
-            if (spec.name == QLatin1String("Chekcbox17")
+            if (entry.name == QLatin1String("Chekcbox17")
                 && !loader.current(QStringLiteral("Chekcbox16")).toBool()
                 && !loader.current(QStringLiteral("Chekcbox17")).toBool()) {
                 loader.set(QStringLiteral("Chekcbox16"), true);
@@ -226,8 +226,8 @@ LoadResult load(const SettingsKey &key, const QDate &today)
         });
 
     // 3. A fresh slip-positioning record.
-    for (const ValueSpec *spec : groupValues(Group::D))
-        loader.set(spec->name, spec->defaultValue);
+    for (const ValueEntry *entry : groupValues(Group::D))
+        loader.set(entry->name, entry->defaultValue);
 
     // 4. Group C, then 5. the language.
     loader.guardedGroup(Group::C);
@@ -240,15 +240,15 @@ LoadResult load(const SettingsKey &key, const QDate &today)
     // 8. Group F: "Browser" may have been stored as a text by an older version; a non-empty
     // text means "off". Anything else that is not an integer stops the start-up.
     {
-        const ValueSpec &spec = *findValue(QStringLiteral("Browser"));
-        const StoredValue *stored = key.value(spec.name);
+        const ValueEntry &entry = *findValue(QStringLiteral("Browser"));
+        const StoredValue *stored = key.value(entry.name);
         if (stored && stored->isInteger()) {
-            loader.set(spec.name, stored->toInteger() != 0);
+            loader.set(entry.name, stored->toInteger() != 0);
         } else if (stored && stored->isString()) {
             if (!stored->toString().isEmpty())
-                loader.set(spec.name, false);
+                loader.set(entry.name, false);
         } else if (stored) {
-            r.error = LoadError{spec.name, wrongTypeMessage(spec.name)};
+            r.error = LoadError{entry.name, wrongTypeMessage(entry.name)};
             return r;
         }
     }
@@ -262,18 +262,18 @@ LoadResult load(const SettingsKey &key, const QDate &today)
     // 11. Group H: a start date that cannot be read becomes the earliest date of the pickers;
     // a start date within the last week would leave too few draws and is reset as well.
     {
-        const ValueSpec &spec = *findValue(QStringLiteral("DateTimePicker2"));
-        const ReadOutcome o = read(key, spec);
+        const ValueEntry &entry = *findValue(QStringLiteral("DateTimePicker2"));
+        const ReadOutcome o = read(key, entry);
         QDate date = startDateDesign();
         if (o.status == ReadStatus::Ok)
             date = std::max(o.value.toDate(), pickerMinimumDate());
         else if (o.status == ReadStatus::WrongType) {
-            r.endedGroups << spec.name;
+            r.endedGroups << entry.name;
             date = pickerMinimumDate();
         }
         if (date > today.addDays(-7))
             date = pickerMinimumDate();
-        loader.set(spec.name, date);
+        loader.set(entry.name, date);
     }
 
     // 12. Derived values.
@@ -289,11 +289,11 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
     for (const QString &name : saveOrder()) {
         if (!snapshot.contains(name))
             continue;
-        const ValueSpec &spec = *findValue(name);
-        if ((spec.mirror == Mirror::WindowHeight || spec.mirror == Mirror::WindowWidth) && !snapshot.windowNormal)
+        const ValueEntry &entry = *findValue(name);
+        if ((entry.mirror == Mirror::WindowHeight || entry.mirror == Mirror::WindowWidth) && !snapshot.windowNormal)
             continue;
         const QVariant v = snapshot.value(name);
-        switch (spec.kind) {
+        switch (entry.kind) {
         case Kind::Bool: {
             bool ok = v.typeId() == QMetaType::Bool;
             bool on = v.toBool();
@@ -303,7 +303,7 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
                 unusable << name;
                 continue;
             }
-            key.setValue(spec.name, StoredValue::integer(on ? 1 : 0));
+            key.setValue(entry.name, StoredValue::integer(on ? 1 : 0));
             break;
         }
         case Kind::Integer: {
@@ -313,7 +313,7 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
                 unusable << name;
                 continue;
             }
-            key.setValue(spec.name, StoredValue::integer(i));
+            key.setValue(entry.name, StoredValue::integer(i));
             break;
         }
         case Kind::String:
@@ -321,7 +321,7 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
                 unusable << name;
                 continue;
             }
-            key.setValue(spec.name, StoredValue::string(v.toString()));
+            key.setValue(entry.name, StoredValue::string(v.toString()));
             break;
         case Kind::Date: {
             const QDate d = v.toDate();
@@ -329,7 +329,7 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
                 unusable << name;
                 continue;
             }
-            key.setValue(spec.name, StoredValue::binary(encodeDate(d)));
+            key.setValue(entry.name, StoredValue::binary(encodeDate(d)));
             break;
         }
         }
@@ -364,10 +364,10 @@ QMap<QString, QVariant> effectiveValues(const SettingsKey &key, const QDate &tod
 {
     const LoadResult r = load(key, today);
     QMap<QString, QVariant> map;
-    for (const ValueSpec &spec : valueTable()) {
-        if (spec.mirror == Mirror::WindowHeight || spec.mirror == Mirror::WindowWidth)
+    for (const ValueEntry &entry : valueTable()) {
+        if (entry.mirror == Mirror::WindowHeight || entry.mirror == Mirror::WindowWidth)
             continue;
-        map.insert(spec.target, r.values.contains(spec.name) ? r.values.value(spec.name) : spec.defaultValue);
+        map.insert(entry.target, r.values.contains(entry.name) ? r.values.value(entry.name) : entry.defaultValue);
     }
     return map;
 }

@@ -33,9 +33,9 @@ constexpr Spin spinDesign[18] = {
     {5, 75, 30},   {5, 75, 20},    {0, 6, 2},    {0, 6, 2},   {2, 6, 3},   {4, 128, 20},
 };
 
-QVector<ValueSpec> buildTable()
+QVector<ValueEntry> buildTable()
 {
-    QVector<ValueSpec> t;
+    QVector<ValueEntry> t;
     auto field = [&](const QString &name, Kind kind, Group group, const QString &target, const QVariant &absent) {
         t.append({name, kind, group, target, Mirror::Field, absent, true});
     };
@@ -152,9 +152,9 @@ const QStringList &slipDesignTexts()
     return texts;
 }
 
-const QVector<ValueSpec> &valueTable()
+const QVector<ValueEntry> &valueTable()
 {
-    static const QVector<ValueSpec> table = buildTable();
+    static const QVector<ValueEntry> table = buildTable();
     return table;
 }
 
@@ -164,18 +164,18 @@ const QStringList &saveOrder()
     return order;
 }
 
-const ValueSpec *findValue(QStringView name)
+const ValueEntry *findValue(QStringView name)
 {
-    for (const ValueSpec &s : valueTable())
+    for (const ValueEntry &s : valueTable())
         if (QStringView(s.name).compare(name, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
 }
 
-QVector<const ValueSpec *> groupValues(Group group)
+QVector<const ValueEntry *> groupValues(Group group)
 {
-    QVector<const ValueSpec *> list;
-    for (const ValueSpec &s : valueTable())
+    QVector<const ValueEntry *> list;
+    for (const ValueEntry &s : valueTable())
         if (s.group == group)
             list << &s;
     return list;

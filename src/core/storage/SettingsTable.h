@@ -30,7 +30,7 @@ enum class Mirror {
     WindowWidth,   // outer width of the main window
 };
 
-struct ValueSpec
+struct ValueEntry
 {
     QString name;          // the value name in the store, spelled as stored ("Chekcbox5")
     Kind kind;
@@ -47,16 +47,16 @@ struct ValueSpec
 };
 
 // Every stored value, once, in load order.
-const QVector<ValueSpec> &valueTable();
+const QVector<ValueEntry> &valueTable();
 
 // The value names in the order the shut-down writes them.
 const QStringList &saveOrder();
 
 // nullptr for a name the table does not hold (compared without regard to case, like the store).
-const ValueSpec *findValue(QStringView name);
+const ValueEntry *findValue(QStringView name);
 
-// The specs of one group, in load order.
-QVector<const ValueSpec *> groupValues(Group group);
+// The entries of one group, in load order.
+QVector<const ValueEntry *> groupValues(Group group);
 
 // The design values that are not in the table's rows themselves.
 inline QDate pickerMinimumDate() { return QDate(1986, 11, 8); }  // both date pickers
