@@ -21,3 +21,6 @@ int runInfo(CliContext &context, const QStringList &arguments);
 int runImportCsv(CliContext &context, const QStringList &arguments);
 int runExportCsv(CliContext &context, const QStringList &arguments);
 int runStats(CliContext &context, const QStringList &arguments);
+// Settings store and tip sheet (StorageCommands.cpp).
+int runSettings(CliContext &context, const QStringList &arguments);
+int runEvaluate(CliContext &context, const QStringList &arguments);

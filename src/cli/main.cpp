@@ -23,6 +23,8 @@ const CommandEntry commands[] = {
     {"import-csv", runImportCsv, "replace the draw file with the draws of a CSV file"},
     {"export-csv", runExportCsv, "write the draw file as CSV (to standard output without FILE)"},
     {"stats", runStats, "a statistic of the draw history: KIND [--from D] [--to D] [--days sat,wed,mon] [--lang CODE]"},
+    {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
+    {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
 };
 
 QString commandList()

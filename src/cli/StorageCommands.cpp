@@ -1,0 +1,171 @@
+// Commands over the settings store and the tip sheet: `settings` and `evaluate`.
+
+#include "CliContext.h"
+
+#include "history/CurrentDraw.h"
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+#include "sheet/Evaluation.h"
+#include "sheet/TipSheet.h"
+#include "storage/SettingsStore.h"
+#include "storage/SettingsTable.h"
+#include "storage/TipFile.h"
+
+#include <QDir>
+
+using namespace zahlora;
+
+namespace {
+
+// "--name VALUE" or "--name=VALUE" at arguments[i]; advances i past the value.
+bool takeOption(const QStringList &arguments, qsizetype &i, const QString &name, QString &value, bool &missing)
+{
+    const QString &a = arguments[i];
+    if (a == name) {
+        if (i + 1 >= arguments.size()) {
+            missing = true;
+            return true;
+        }
+        value = arguments[++i];
+        return true;
+    }
+    if (a.startsWith(name + QLatin1Char('='))) {
+        value = a.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+void printLine(QTextStream &out, const QString &name, const StoredValue &value)
+{
+    out << name << ' ' << StoredValue::typeName(value.type()) << ' ' << value.displayText() << '\n';
+}
+
+} // namespace
+
+int runSettings(CliContext &context, const QStringList &arguments)
+{
+    const QString usage = QStringLiteral("usage: zahlora-cli settings [--store FILE]\n");
+    QString path = SettingsStore::defaultFilePath();
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        bool missing = false;
+        if (takeOption(arguments, i, QStringLiteral("--store"), path, missing) && !missing)
+            continue;
+        context.err << usage;
+        return 2;
+    }
+
+    SettingsStore store(path);
+    store.load();
+    for (const QString &problem : store.problems())
+        context.err << QDir::toNativeSeparators(path) << ": " << problem << '\n';
+    const SettingsKey *key = store.findKey(SettingsStore::zahloraKeyPath());
+    if (!key)
+        return 0;
+
+    // The program's values in load order, then whatever else the key holds, as stored.
+    QStringList printed;
+    for (const settings::ValueEntry &entry : settings::valueTable()) {
+        if (const StoredValue *v = key->value(entry.name)) {
+            printLine(context.out, entry.name, *v);
+            printed << entry.name.toLower();
+        }
+    }
+    for (const QString &name : key->names())
+        if (!printed.contains(name.toLower()))
+            printLine(context.out, name, *key->value(name));
+    return 0;
+}
+
+int runEvaluate(CliContext &context, const QStringList &arguments)
+{
+    const QString usage = QStringLiteral(
+        "usage: zahlora-cli evaluate [--date yyyy-mm-dd] [--tips FILE.tlt] ROW...\n"
+        "  ROW: six numbers separated by commas, an empty item for an empty field (e.g. 5,12,19,30,41,44)\n");
+    QString dateText;
+    QString tipsPath;
+    QStringList rows;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        bool missing = false;
+        if (takeOption(arguments, i, QStringLiteral("--date"), dateText, missing)
+            || takeOption(arguments, i, QStringLiteral("--tips"), tipsPath, missing)) {
+            if (missing) {
+                context.err << usage;
+                return 2;
+            }
+            continue;
+        }
+        if (arguments[i].startsWith(QLatin1String("--"))) {
+            context.err << "Unknown option '" << arguments[i] << "'.\n" << usage;
+            return 2;
+        }
+        rows << arguments[i];
+    }
+    if (rows.isEmpty() == tipsPath.isEmpty()) {
+        context.err << "Give either rows or --tips.\n" << usage;
+        return 2;
+    }
+    if (rows.size() > TipSheet::Rows) {
+        context.err << "The sheet has " << TipSheet::Rows << " rows; " << rows.size() << " were given.\n";
+        return 2;
+    }
+    QDate date = QDate::currentDate();
+    if (!dateText.isEmpty()) {
+        date = drawdate::parseIso(dateText);
+        if (!date.isValid()) {
+            context.err << "Not a date: '" << dateText << "' (expected yyyy-mm-dd).\n";
+            return 2;
+        }
+    }
+
+    // The rows as typed into the sheet: each field keeps only a number 1..45.
+    TipSheet sheet;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList items = rows[r].split(QLatin1Char(','));
+        if (items.size() != TipSheet::Fields) {
+            context.err << "Row " << r + 1 << " '" << rows[r] << "' does not hold six items.\n" << usage;
+            return 2;
+        }
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            sheet.fields[r][f] = sheet::normalizeField(items[f].trimmed());
+    }
+    if (!tipsPath.isEmpty()) {
+        QString error;
+        if (!tipfile::load(tipsPath, sheet, &error)) {
+            context.err << error << '\n';
+            return 1;
+        }
+    }
+
+    DrawFile file(context.drawFilePath());
+    const auto records = file.readAll();
+    if (!records) {
+        context.err << file.errorString() << '\n';
+        return 1;
+    }
+    const int index = navigation::indexForDate(*records, date);
+    if (index < 0) {
+        context.err << "The draw file holds no draws.\n";
+        return 1;
+    }
+
+    const SheetEvaluation evaluation = komplettcheck(sheet, (*records)[index].zahl(), true);
+    applySortedRows(sheet, evaluation);
+
+    const int shown = tipsPath.isEmpty() ? int(rows.size()) : TipSheet::Rows;
+    for (int r = 0; r < shown; ++r) {
+        const RowEvaluation &row = evaluation.rows[r];
+        QStringList numbers;
+        for (const QString &field : sheet.fields[r])
+            numbers << (field.isEmpty() ? QStringLiteral("-") : field);
+        const QString hits = row.evaluated ? row.comparison.hitsText() : QString();
+        const bool wins = row.evaluated && row.comparison.wins();
+        context.out << "row " << r + 1 << ": " << numbers.join(QLatin1Char(' ')) << " | " << hits << " | "
+                    << (wins ? "win" : "no") << '\n';
+    }
+    QStringList counts;
+    for (const auto &pair : evaluation.statistik)
+        counts << QString::number(pair[0]) << QString::number(pair[1]);
+    context.out << "statistik: " << counts.join(QLatin1Char(' ')) << '\n';
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "sheet/TipSheet.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace zahlora::tipfile {
+
+// Tip files (".tlt"): one tip row per line, the six field texts joined by "," with no blanks,
+// lines ending in CR LF, single-byte characters. An empty field is an empty item, so an empty
+// row is ",,,,,".
+inline QString extension() { return QStringLiteral("tlt"); }
+inline QString dialogFilter() { return QStringLiteral("Tippdatei (*.tlt)"); }
+
+// The content the save button writes: all twelve rows, empty ones included.
+QByteArray format(const TipSheet &sheet);
+
+// The content of the hand-over file: only the rows whose first field is not empty, in row order.
+QByteArray formatFilledRows(const TipSheet &sheet);
+
+// Writes the twelve lines. The file is replaced atomically: on failure it is left as it was
+// (or not created) and *error says why.
+bool save(const QString &path, const TipSheet &sheet, QString *error = nullptr);
+
+// Splits one line by the loader's rules into the six raw field texts: five times the text before
+// the next "," (empty, with the text kept whole, when no "," is left), then the rest up to the
+// first ":".
+TipSheet::Row splitLine(QStringView line);
+
+// Fills the sheet from file content as the loader does after clearing: every row, locked ones
+// included, takes the next line (a missing line reads as empty) and each field keeps only a
+// number 1..45. Lines end in CR LF, LF or CR; bytes are single-byte characters.
+void fill(TipSheet &sheet, const QByteArray &content);
+
+// `Textladen`: clears the unlocked rows, then reads the file into all twelve rows. A file that
+// cannot be opened or read gives false and *error; the rows cleared first stay cleared. Only
+// the first twelve lines are read, and of each line only its first MaxLineLength characters.
+inline constexpr qint64 MaxLineLength = 1 << 20;
+bool load(const QString &path, TipSheet &sheet, QString *error = nullptr);
+
+// The name the save dialog proposes, "yyyymmdd.tlt": after a Sunday or Wednesday evaluation date
+// the date 3 days later, after a Saturday 4 days later (the next draw), otherwise today.
+QString proposedName(const QDate &today, const QDate &evaluationDate);
+
+// The hand-over file: folder "Tipps" in home (created when missing), named after the date of
+// the evaluation picker plus 7 days as "yyyymmdd.tlt", overwritten when it exists.
+QString handoverFolderName();
+QString handoverFileName(const QDate &evaluationDate);
+bool writeHandover(const QString &home, const TipSheet &sheet, const QDate &evaluationDate,
+                   QString *writtenPath = nullptr, QString *error = nullptr);
+
+} // namespace zahlora::tipfile

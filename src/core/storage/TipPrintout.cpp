@@ -1,0 +1,65 @@
+#include "storage/TipPrintout.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace zahlora::printout {
+
+QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday)
+{
+    int offset = 7;
+    if (saturday && wednesday)
+        offset = shownDrawDate.dayOfWeek() == Qt::Wednesday ? 3 : 4;
+    return shownDrawDate.addDays(offset);
+}
+
+QString rowLabel(int row)
+{
+    return QStringLiteral("%1. Tipp: ").arg(row + 1, 2);
+}
+
+std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate, const QLocale &locale, QString *error)
+{
+    QStringList out;
+    out << QStringLiteral("Tessmars Lotto-Tipp für ") + locale.dayName(targetDate.dayOfWeek(), QLocale::LongFormat)
+               + QLatin1Char(' ') + targetDate.toString(QStringLiteral("dd.MM.yy"));
+    out << QString(46, u'~');
+    out << QString();
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        const TipSheet::Row &row = sheet.fields[r];
+        if (row[0].isEmpty())
+            continue;
+        QStringList numbers;
+        for (const QString &text : row) {
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (!ok) {
+                if (error)
+                    *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+                return std::nullopt;
+            }
+            numbers << QStringLiteral("%1").arg(n, 2);
+        }
+        out << rowLabel(r) + numbers.join(QStringLiteral("   "));
+    }
+    return out;
+}
+
+bool write(const QString &home, const QStringList &lines, QString *writtenPath, QString *error)
+{
+    const QString path = QDir(home).filePath(fileName());
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write the printout '%1': %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    if (writtenPath)
+        *writtenPath = path;
+    return true;
+}
+
+} // namespace zahlora::printout

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sheet/TipSheet.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zahlora::printout {
+
+// The tip printout "Tipp.txt" beside the program, rewritten on every printout and opened with
+// the desktop's text viewer.
+inline QString fileName() { return QStringLiteral("Tipp.txt"); }
+
+// The draw the printout is for: the shown draw's date plus 3 days after a Wednesday and 4 days
+// otherwise when both "Samstag" and "Mittwoch" are selected, else plus 7 days ("Montag" plays
+// no part).
+QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday);
+
+// " 1. Tipp: " .. "12. Tipp: ", ten characters each (row 0..11).
+QString rowLabel(int row);
+
+// The lines of the printout: the title with the target date as "DDDD dd.mm.yy" (full weekday
+// name in `locale`), 46 tildes, an empty line, then one line per row whose first field is not
+// empty: the label and the six numbers, each right-aligned in two places, joined by three
+// blanks. A printed row with a field that is not a number gives nullopt and *error.
+std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate, const QLocale &locale,
+                                 QString *error = nullptr);
+
+// Writes the lines as UTF-8 text to home/"Tipp.txt", replacing the file atomically.
+bool write(const QString &home, const QStringList &lines, QString *writtenPath = nullptr, QString *error = nullptr);
+
+} // namespace zahlora::printout
