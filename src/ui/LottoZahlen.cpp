@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "LanguageSupport.h"
 #include "LoEingab.h"
+#include "SettingsBinding.h"
 #include "SpinEdit.h"
 #include "StatisticsChart.h"
 #include "Online.h"
@@ -13,6 +14,10 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "storage/Settings.h"
+#include "storage/SettingsStore.h"
+#include "storage/TipFile.h"
+#include "storage/TipPrintout.h"
 #include "statistics/TipSearch.h"
 #include "i18n/LanguageFiles.h"
 
@@ -148,6 +153,9 @@ void LottoZahlen::connectHandlers()
     connect(m_ui->SpeedButton6, &QPushButton::clicked, this, &LottoZahlen::SpeedButton6Click);
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, &LottoZahlen::SpeedButton7Click);
     connect(m_ui->SpeedButton11, &QPushButton::clicked, this, &LottoZahlen::Loeschendertipp);
+    connect(m_ui->SpeedButton15, &QPushButton::clicked, this, &LottoZahlen::SpeedButton15Click);
+    connect(m_ui->SpeedButton16, &QPushButton::clicked, this, &LottoZahlen::SpeedButton16Click);
+    connect(m_ui->BitBtn7, &QPushButton::clicked, this, &LottoZahlen::BitBtn7Click);
     connect(m_ui->SpeedButton10, &QPushButton::clicked, this, &LottoZahlen::KugelwerkClick);
     connect(m_ui->Aktualisieren1, &QAction::triggered, this, &LottoZahlen::KugelwerkClick);
     connect(m_ui->Dokumentationanzeigen1, &QAction::triggered, this, &LottoZahlen::Dokumentationanzeigen1Click);
@@ -317,7 +325,10 @@ void LottoZahlen::FormShow()
     m_berechnunglaeuft = false;
 
     // 5.
-    loadSettings();
+    if (!loadSettings()) {
+        m_startUpStopped = true;
+        return;
+    }
     m_laufMax = m_ui->UpDown7->value() * 1000;
     if (m_ui->ProxyHostEdit->text().isEmpty())
         m_ui->ProxyPortEdit->setText(QStringLiteral("80"));
@@ -347,15 +358,31 @@ void LottoZahlen::FormShow()
         KugelwerkClick();
 }
 
-void LottoZahlen::loadSettings()
+QString LottoZahlen::settingsFile() const
 {
-    // The language comes after the tip sheet and before the slip positions.
+    return m_options.settingsFile.isEmpty() ? SettingsStore::defaultFilePath() : m_options.settingsFile;
+}
+
+bool LottoZahlen::loadSettings()
+{
+    const settings::LoadResult loaded = settings::loadFromFile(settingsFile(), today());
+    const SettingsBinding binding(this, windows().mid(1));
+    binding.apply(loaded.values, settings::Group::A, settings::Group::C);
+    if (loaded.losnummerCaption)
+        m_ui->Losnummer->setText(*loaded.losnummerCaption);
+    if (loaded.error) {
+        // A value that the start-up cannot do without was stored with a wrong type.
+        Dialogs::error(this, loaded.error->message);
+        return false;
+    }
+    // The language comes after the tip sheet and before the slip positions; an index outside
+    // 0..5 applies no language.
+    m_sprache = loaded.language.value_or(m_sprache);
     selectLanguage(m_sprache);
-    if (m_losNr.isEmpty())
-        m_ui->Losnummer->setText(QStringLiteral("Scheinnummer?"));
-    else
-        m_ui->Losnummer->setText(QStringLiteral("ScheinNr: ") + m_losNr);
-    m_sortieren = true;
+    binding.apply(loaded.values, settings::Group::D, settings::Group::H);
+    m_sortieren = loaded.sortieren;
+    m_laufMax = loaded.laufMax;
+    return true;
 }
 
 void LottoZahlen::seedRandom()
@@ -364,6 +391,17 @@ void LottoZahlen::seedRandom()
 
 void LottoZahlen::handleCommandLine()
 {
+    // "D" and a tip file: load the tips into the sheet and end; closing saves them.
+    const QStringList &arguments = m_options.arguments;
+    if (arguments.isEmpty() || arguments.first() != QLatin1String("D"))
+        return;
+    if (arguments.size() < 2) {
+        Dialogs::error(this, QStringLiteral("The command line mode D needs the name of a tip file."));
+        return;
+    }
+    if (!Textladen(arguments.at(1)))
+        return;
+    close();
 }
 
 void LottoZahlen::KugelwerkClick()
@@ -379,6 +417,9 @@ void LottoZahlen::closeEvent(QCloseEvent *event)
 
 void LottoZahlen::FormClose()
 {
+    // Errors of the settings store are silent: the program ends either way.
+    const SettingsBinding binding(this, windows().mid(1));
+    settings::saveToFile(settingsFile(), binding.read());
 }
 
 void LottoZahlen::resizeEvent(QResizeEvent *event)
@@ -629,6 +670,62 @@ void LottoZahlen::setStatusText(int panel, const QString &text)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tip files and the printout
+
+void LottoZahlen::SpeedButton15Click()
+{
+    const QString proposed = tipfile::proposedName(today(), m_ui->DateTimePicker1->date());
+    const QString path = Dialogs::saveFileName(this, QString(), m_home + proposed, tipfile::dialogFilter());
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!tipfile::save(path, tipSheet(), &error))
+        Dialogs::error(this, error);
+}
+
+void LottoZahlen::SpeedButton16Click()
+{
+    const QString path = Dialogs::openFileName(this, QString(), m_home, tipfile::dialogFilter());
+    if (!path.isEmpty())
+        Textladen(path);
+    SpeedButton5Click();
+}
+
+bool LottoZahlen::Textladen(const QString &dateiname)
+{
+    TipSheet sheet = tipSheet();
+    QString error;
+    const bool loaded = tipfile::load(dateiname, sheet, &error);
+    // The unlocked rows are cleared even when the file cannot be read.
+    SpeedButton11Click();
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            m_fields[r][f]->setText(loaded ? sheet.fields[r][f] : m_fields[r][f]->text());
+    if (!loaded)
+        Dialogs::error(this, error);
+    return loaded;
+}
+
+void LottoZahlen::BitBtn7Click()
+{
+    const QDate target = printout::targetDate(drawdate::toDate(m_current.datum1), m_ui->CheckBox16->isChecked(),
+                                              m_ui->CheckBox17->isChecked());
+    QString error;
+    const auto lines = printout::lines(tipSheet(), target, QLocale(QLocale::German, QLocale::Germany), &error);
+    if (!lines) {
+        Dialogs::error(this, error);
+        return;
+    }
+    m_ui->Memo1->setPlainText(lines->join(QLatin1Char('\n')));
+    QString written;
+    if (!printout::write(m_home, *lines, &written, &error)) {
+        Dialogs::error(this, error);
+        return;
+    }
+    Dialogs::openUrl(QUrl::fromLocalFile(written));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Statistics
 
 void LottoZahlen::showChartPage()
@@ -784,7 +881,11 @@ void LottoZahlen::DateiLaden1Click(const QString &dateiname, const QString &spra
         }
     }
     language::Lookup lookup(std::move(*base), std::move(translation));
+    // The ticket-number label shows the user's number, not a caption: a language must not
+    // replace it with its design text.
+    const QString ticket = m_ui->Losnummer->text();
     LanguageSupport::apply(windows(), lookup);
+    m_ui->Losnummer->setText(ticket);
 
     const QString land = QFileInfo(dateiname).absolutePath() + QLatin1Char('/');
     const QString radioPath = land + QStringLiteral("Radio3.txt.") + sprache;

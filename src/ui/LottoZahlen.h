@@ -39,6 +39,7 @@ struct StartOptions
     QStringList arguments;                 // command-line arguments after the program name
     std::function<QDate()> today;          // empty: the system clock
     bool runDrawUpdate = true;             // the automatic draw update at the end of the start-up
+    QString settingsFile;                  // empty: the user's settings store
 };
 
 // The main window. It owns the state of the program; the logic lives in the core and the
@@ -46,6 +47,10 @@ struct StartOptions
 class LottoZahlen : public QMainWindow
 {
     Q_OBJECT
+    // Fields of the window that the settings store keeps under these names.
+    Q_PROPERTY(QString LosNr MEMBER m_losNr)
+    Q_PROPERTY(int Sprache MEMBER m_sprache)
+
 public:
     explicit LottoZahlen(StartOptions options = {}, QWidget *parent = nullptr);
     ~LottoZahlen() override;
@@ -64,6 +69,14 @@ public:
     void SpeedButton11Click();
     void LosnummerClick();
     void Label30Click(int row);
+
+    // Tip files and the printout.
+    void SpeedButton15Click();  // save the sheet as a tip file
+    void SpeedButton16Click();  // load a tip file, then evaluate
+    bool Textladen(const QString &dateiname);
+    void BitBtn7Click();        // the printout "Tipp.txt"
+    QString settingsFile() const;
+    bool startUpStopped() const { return m_startUpStopped; }
 
     // Statistics on the "Diagramm" page.
     void SpeedButton2Click();   // distribution of drawn numbers
@@ -118,7 +131,7 @@ private:
     void installHints();
 
     // Start-up hooks, in the order of the start-up sequence.
-    void loadSettings();
+    bool loadSettings();
     void seedRandom();
     void handleCommandLine();
     void KugelwerkClick();
@@ -172,6 +185,7 @@ private:
     bool m_sortieren = false;
     bool m_berechnunglaeuft = false;
     bool m_started = false;
+    bool m_startUpStopped = false;
 
     zahlora::CurrentDraw m_current;
     zahlora::HitStatistics m_statistik{};

@@ -52,6 +52,7 @@ private:
         StartOptions options;
         options.home = m_home->path();
         options.runDrawUpdate = false;
+        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
         m_window = std::make_unique<LottoZahlen>(options);
     }
 

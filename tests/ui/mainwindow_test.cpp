@@ -60,6 +60,7 @@ private:
         options.home = m_home->path();
         options.today = [] { return fixedToday; };
         options.runDrawUpdate = false;
+        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
         m_window = std::make_unique<LottoZahlen>(options);
         m_window->FormShow();
     }

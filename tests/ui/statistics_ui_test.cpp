@@ -64,6 +64,7 @@ private slots:
         options.home = m_home->path();
         options.today = [] { return QDate(2026, 1, 10); };
         options.runDrawUpdate = false;
+        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
         m_window = std::make_unique<LottoZahlen>(options);
         m_window->FormShow();
         child<QDateEdit>("DateTimePicker2")->setDate(QDate(2025, 1, 1));
