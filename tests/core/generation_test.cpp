@@ -316,23 +316,34 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
     records.append(draw(2026, 1, 3, {1, 2, 3, 4, 5, 6, 1, 2}));
     records.append(draw(2026, 1, 10, {7, 8, 9, 10, 11, 12, 13, 13}));
     records.append(draw(2026, 1, 17, {200, 0, 14, 14, 15, 16, 60, 0}));
-    const DrawBitsets sets(records);
+    // Slices of every size around the 64-draw words, so that the best hit count varies from
+    // tip to tip; the damaged records are in every slice.
     Random random(99);
-    for (int i = 0; i < 1000; ++i) {
-        Tip tip{};
-        int fill = 0;
-        while (fill < 6) {
-            const int n = static_cast<int>(random.below(45)) + 1;
-            if (std::find(tip.begin(), tip.begin() + fill, n) == tip.begin() + fill)
-                tip[static_cast<size_t>(fill++)] = n;
+    for (qsizetype size : {0, 1, 20, 63, 64, 65, 130, 2053}) {
+        QVector<DrawRecord> slice = records.mid(0, size);
+        slice += records.mid(2053);
+        const DrawBitsets sets(slice);
+        std::array<int, 9> bestSeen{};
+        for (int i = 0; i < 300; ++i) {
+            Tip tip{};
+            int fill = 0;
+            while (fill < 6) {
+                const int n = static_cast<int>(random.below(45)) + 1;
+                if (std::find(tip.begin(), tip.begin() + fill, n) == tip.begin() + fill)
+                    tip[static_cast<size_t>(fill++)] = n;
+            }
+            if (i < 3) // the damaged records' own numbers
+                tip = i == 0 ? Tip{1, 2, 30, 31, 32, 33} : i == 1 ? Tip{7, 13, 30, 31, 32, 33} : Tip{14, 15, 16, 30, 31, 32};
+            int best = 0;
+            for (const DrawRecord &r : slice)
+                best = std::max(best, historyHits(tip, r));
+            ++bestSeen[static_cast<size_t>(best)];
+            for (int x = 0; x <= 8; ++x)
+                ASSERT_EQ(sets.anyReaches(tip, x), best >= x) << "slice " << size << " tip " << i << " x " << x;
         }
-        if (i < 3) // the damaged records' own numbers
-            tip = i == 0 ? Tip{1, 2, 30, 31, 32, 33} : i == 1 ? Tip{7, 13, 30, 31, 32, 33} : Tip{14, 15, 16, 30, 31, 32};
-        int best = 0;
-        for (const DrawRecord &r : records)
-            best = std::max(best, historyHits(tip, r));
-        for (int x = 0; x <= 8; ++x)
-            ASSERT_EQ(sets.anyReaches(tip, x), best >= x) << "tip " << i << " x " << x;
+        if (size == 130) {
+            EXPECT_GT(bestSeen[3] * bestSeen[4], 0) << "tips with a best of 3 and of 4 hits were both seen";
+        }
     }
     EXPECT_EQ(historyHits({1, 2, 30, 31, 32, 33}, records[2053]), 4) << "2 main hits and both supplementary";
     EXPECT_FALSE(DrawBitsets(QVector<DrawRecord>()).anyReaches({1, 2, 3, 4, 5, 6}, 0)) << "no draw, no hit";

@@ -210,7 +210,7 @@ ComputationResult Run::execute()
                                          "Fill the row or unlock it before computing.")
                               .arg(r + 1)
                               .arg(*field + 1)
-                              .arg(sheet::fieldName(r + 1, *field + 1)));
+                              .arg(sheet::fieldName(r, *field))); // names take 0-based rows and fields
     }
     if (m_in.records.isEmpty())
         return refuse(QStringLiteral("The draw file holds no draws. Read the draws in before computing tips."));
