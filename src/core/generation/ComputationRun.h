@@ -24,7 +24,9 @@ namespace zahlora {
 
 // Everything a computation ("Tipps berechnen") works on, taken as values when it starts, so that
 // it can run off the user-interface thread. The computation changes none of it; what it
-// produces comes back in ComputationResult.
+// produces comes back in ComputationResult. The run reads its parameters from its own copy at
+// the moment of use (the acceptance checks anew for every candidate), so the relaxation steps
+// take effect at once; changes the user makes to the controls while it runs are not seen.
 struct ComputationInput
 {
     QVector<DrawRecord> records;      // the draw file, in file order
@@ -69,6 +71,8 @@ struct ComputationHooks
     const std::atomic_bool *stop = nullptr;
     std::function<void(const ComputationProgress &)> progress;
     // The number-pool dialog, shown when CheckBox20 is on. Without it the pool is kept as built.
+    // Like the reports it is called on the computing thread: a window that computes on a worker
+    // thread shows the dialog on its own thread and lets the worker wait for the answer.
     PoolDialog poolDialog;
     // The statistics the pool reads. Without it they are computed from the records over the
     // statistics window (statistics::compute).
