@@ -1,1 +1,46 @@
-int main() { return 0; }
+// The Zahlora desktop program.
+
+#include "LanguageSupport.h"
+#include "LottoZahlen.h"
+
+#include <QApplication>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+// Maintainers' tool: writes the language base file from the forms as they are (German design
+// texts), in the order the program looks the controls up.
+int writeLanguageBase(const QString &path)
+{
+    StartOptions options;
+    options.runDrawUpdate = false;
+    LottoZahlen window(options);
+    const QByteArray text = LanguageSupport::baseFileLines(window.windows()).join(QLatin1Char('\n')).toUtf8() + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF" + text) < 0 || !file.commit()) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tessmar"));
+    QApplication::setApplicationName(QStringLiteral("Zahlora"));
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments.first() == QLatin1String("--write-language-base"))
+        return writeLanguageBase(arguments.at(1));
+
+    StartOptions options;
+    options.arguments = arguments;
+    LottoZahlen window(options);
+    window.show();
+    return app.exec();
+}

@@ -20,4 +20,5 @@ using CliCommand = int (*)(CliContext &context, const QStringList &arguments);
 int runInfo(CliContext &context, const QStringList &arguments);
 int runImportCsv(CliContext &context, const QStringList &arguments);
 int runExportCsv(CliContext &context, const QStringList &arguments);
+int runStats(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);

@@ -6,7 +6,7 @@
 #include "generation/GenerationParameters.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
-#include "i18n/MessageFile.h"
+#include "i18n/LanguageFiles.h"
 
 #include <QDir>
 
@@ -133,7 +133,13 @@ int runGenerate(CliContext &context, const QStringList &arguments)
         return 1;
     }
     input.records = std::move(*records);
-    input.messages = loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.de")));
+    QString error;
+    const auto messages = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.de")), &error);
+    if (!messages) {
+        context.err << error << '\n';
+        return 1;
+    }
+    input.messages = *messages;
     if (!seeded)
         seed = Random::clockSeed();
     input.random.setSeed(seed);

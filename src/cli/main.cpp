@@ -22,6 +22,7 @@ const CommandEntry commands[] = {
     {"info", runInfo, "number of draws and the dates of the first and the last"},
     {"import-csv", runImportCsv, "replace the draw file with the draws of a CSV file"},
     {"export-csv", runExportCsv, "write the draw file as CSV (to standard output without FILE)"},
+    {"stats", runStats, "a statistic of the draw history: KIND [--from D] [--to D] [--days sat,wed,mon] [--lang CODE]"},
     {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
 };
 

@@ -1,32 +1,29 @@
 // zahlora-cli generate, run as a program in a temporary program folder.
 
+#include "CliSupport.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun
+using zahlora::test::CliRun;
+
+// zahlora-cli with the program folder `home`; the output as text.
+struct Output
 {
-    int exitCode = -1;
+    int exitCode;
     QString out;
     QString err;
 };
 
-CliRun cli(const QString &home, const QStringList &arguments)
+Output cli(const QString &home, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZAHLORA_CLI), QStringList{QStringLiteral("--home"), home} + arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const CliRun run = zahlora::test::cli(QStringList{QStringLiteral("--home"), home} + arguments);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 class Generate : public ::testing::Test
@@ -36,7 +33,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         home = dir.path();
-        const CliRun imported = cli(home, {QStringLiteral("import-csv"), QStringLiteral(ZAHLORA_HISTORY_CSV)});
+        const Output imported = cli(home, {QStringLiteral("import-csv"), QStringLiteral(ZAHLORA_HISTORY_CSV)});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     }
     QTemporaryDir dir;
@@ -49,8 +46,8 @@ TEST_F(Generate, SameArgumentsSameOutput)
 {
     const QStringList args = {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("4711"),
                               QStringLiteral("--to"), QStringLiteral("2025-06-30")};
-    const CliRun first = cli(home, args);
-    const CliRun second = cli(home, args);
+    const Output first = cli(home, args);
+    const Output second = cli(home, args);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, second.out);
 
@@ -76,14 +73,14 @@ TEST_F(Generate, SameArgumentsSameOutput)
     EXPECT_TRUE(lines[13].startsWith(QStringLiteral("runs: ")));
     EXPECT_EQ(lines[14], QStringLiteral("status: Tipps wurden neu berechnet"));
 
-    const CliRun other = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("4712"),
+    const Output other = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("4712"),
                                  QStringLiteral("--to"), QStringLiteral("2025-06-30")});
     EXPECT_NE(other.out, first.out);
 }
 
 TEST_F(Generate, OptionsShapeTheSheet)
 {
-    const CliRun run = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1"),
+    const Output run = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1"),
                                QStringLiteral("--set"), QStringLiteral("UpDown8=12"), QStringLiteral("--set"),
                                QStringLiteral("CheckBox22=1"), QStringLiteral("--lock"),
                                QStringLiteral("3=40,3,17,9,25,1"), QStringLiteral("--days"), QStringLiteral("sat"),
@@ -92,7 +89,7 @@ TEST_F(Generate, OptionsShapeTheSheet)
     EXPECT_TRUE(run.out.contains(QStringLiteral("row 3: 1 3 9 17 25 40\n"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral(": -"))) << "twelve tips asked for";
 
-    const CliRun impossible = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1"),
+    const Output impossible = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1"),
                                       QStringLiteral("--set"), QStringLiteral("UpDown1=200"), QStringLiteral("--set"),
                                       QStringLiteral("UpDown2=100"), QStringLiteral("--set"), QStringLiteral("UpDown7=1")});
     ASSERT_EQ(impossible.exitCode, 0) << impossible.err.toStdString();
@@ -123,13 +120,13 @@ TEST_F(Generate, BadArgumentsAreRefused)
         {{QStringLiteral("--seed")}, 2, "without a value"},
     };
     for (const Case &c : cases) {
-        const CliRun run = cli(home, QStringList{QStringLiteral("generate")} + c.args);
+        const Output run = cli(home, QStringList{QStringLiteral("generate")} + c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.errorPart))) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
     ASSERT_TRUE(QFile::remove(QDir(home).filePath(QStringLiteral("ZahlenAU.dat"))));
-    const CliRun noFile = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1")});
+    const Output noFile = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1")});
     EXPECT_EQ(noFile.exitCode, 1);
     EXPECT_TRUE(noFile.err.contains(QStringLiteral("ZahlenAU.dat"))) << noFile.err.toStdString();
 }

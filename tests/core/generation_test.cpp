@@ -1,5 +1,4 @@
-// The random generator, the parameters, the acceptance checks, the lucky number and the
-// messages file.
+// The random generator, the parameters, the acceptance checks and the lucky number.
 
 #include "GenerationTestSupport.h"
 #include "TestSupport.h"
@@ -10,7 +9,6 @@
 #include "generation/Random.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
-#include "i18n/MessageFile.h"
 #include "sheet/Evaluation.h"
 
 #include <QFile>
@@ -349,7 +347,7 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
     EXPECT_FALSE(DrawBitsets(QVector<DrawRecord>()).anyReaches({1, 2, 3, 4, 5, 6}, 0)) << "no draw, no hit";
 }
 
-// --- Lucky number and messages ----------------------------------------------------------------
+// --- Lucky number ----------------------------------------------------------------
 
 TEST(LuckyNumber, SeedsFromTheAnswer)
 {
@@ -379,26 +377,4 @@ TEST(LuckyNumber, SeedsFromTheAnswer)
     luckynumber::apply(a, QStringLiteral("4711"), messages);
     luckynumber::apply(b, QStringLiteral("4711"), messages);
     EXPECT_EQ(a.below(45), b.below(45)) << "the same lucky number gives the same sequence";
-}
-
-TEST(MessageFile, ReadsUtf8AndUtf16WithByteOrderMark)
-{
-    const QString text = QStringLiteral("Verteilung\nZiehungen\n\nGlückszahl \n");
-    const QByteArray utf8 = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QByteArray utf16le("\xFF\xFE");
-    for (QChar c : text) {
-        utf16le.append(static_cast<char>(c.unicode() & 0xFF));
-        utf16le.append(static_cast<char>(c.unicode() >> 8));
-    }
-    QByteArray crlf = text.toUtf8();
-    crlf.replace("\n", "\r\n");
-    for (const QByteArray &bytes : {utf8, utf16le, crlf, text.toUtf8()}) {
-        const MessageTable table = parseMessages(bytes);
-        ASSERT_EQ(table.lines().size(), 4);
-        EXPECT_EQ(table.message(1), QStringLiteral("Ziehungen"));
-        EXPECT_EQ(table.message(2), QString());
-        EXPECT_EQ(table.message(3), QStringLiteral("Glückszahl ")) << "a trailing blank stays";
-        EXPECT_EQ(table.message(4), QString());
-    }
-    EXPECT_TRUE(loadMessages(QStringLiteral("/nonexistent/meldungen.txt.de")).isEmpty());
 }

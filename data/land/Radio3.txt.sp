@@ -1,0 +1,1 @@
+﻿6 de 45 Australia

@@ -1,0 +1,146 @@
+// zahlora-cli stats KIND: one statistic of the draw history as the chart would show it.
+
+#include "CliContext.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
+#include "statistics/Statistics.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <cmath>
+
+using namespace zahlora;
+
+namespace {
+
+// The design start of the statistics window, and the earliest date both date pickers take.
+const QDate designStartDate(2005, 4, 2);
+const QDate earliestDate(1986, 11, 8);
+
+// Integers as integers, anything else with the digits it needs.
+QString formatNumber(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', 15);
+}
+
+bool parseDate(const QString &text, const char *option, QDate &date, QTextStream &err)
+{
+    date = drawdate::parseIso(text);
+    if (!date.isValid()) {
+        err << "--" << option << ": '" << text << "' is not a date yyyy-mm-dd\n";
+        return false;
+    }
+    if (date < earliestDate) {
+        err << "--" << option << ": the statistics window cannot reach before "
+            << earliestDate.toString(Qt::ISODate) << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool parseDays(const QString &text, WeekdaySelection &days, QTextStream &err)
+{
+    days = {false, false, false};
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        const QString day = item.trimmed().toLower();
+        if (day == QLatin1String("sat"))
+            days.saturday = true;
+        else if (day == QLatin1String("wed"))
+            days.wednesday = true;
+        else if (day == QLatin1String("mon"))
+            days.monday = true;
+        else {
+            err << "--days: '" << item << "' is none of sat, wed, mon\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+QString kindList()
+{
+    QStringList names;
+    for (statistics::Kind kind : statistics::allKinds)
+        names.append(statistics::kindName(kind));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int runStats(CliContext &context, const QStringList &arguments)
+{
+    const QString usage = QStringLiteral(
+        "usage: zahlora-cli stats KIND [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--days sat,wed,mon] [--lang CODE]\n"
+        "KIND: %1\n").arg(kindList());
+
+    QCommandLineParser parser;
+    const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("date"));
+    const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("date"));
+    const QCommandLineOption daysOption(QStringLiteral("days"), QString(), QStringLiteral("list"));
+    const QCommandLineOption langOption(QStringLiteral("lang"), QString(), QStringLiteral("code"),
+                                        QStringLiteral("de"));
+    parser.addOptions({fromOption, toOption, daysOption, langOption});
+    if (!parser.parse(QStringList{QStringLiteral("stats")} + arguments)) {
+        context.err << parser.errorText() << '\n' << usage;
+        return 2;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        context.err << usage;
+        return 2;
+    }
+    const QString kindText = parser.positionalArguments().first();
+    const auto kind = statistics::kindFromName(kindText);
+    if (!kind) {
+        context.err << "Unknown statistic '" << kindText << "'.\n" << usage;
+        return 2;
+    }
+
+    QDate from = designStartDate;
+    QDate to = QDate::currentDate();
+    WeekdaySelection days;
+    if (parser.isSet(fromOption) && !parseDate(parser.value(fromOption), "from", from, context.err))
+        return 2;
+    if (parser.isSet(toOption) && !parseDate(parser.value(toOption), "to", to, context.err))
+        return 2;
+    if (parser.isSet(daysOption) && !parseDays(parser.value(daysOption), days, context.err))
+        return 2;
+    const QString lang = parser.value(langOption);
+    static const QRegularExpression languageCode(QStringLiteral("^[A-Za-z]{1,8}$"));
+    if (!languageCode.match(lang).hasMatch()) {
+        context.err << "--lang: '" << lang << "' is not a language code\n";
+        return 2;
+    }
+
+    QString error;
+    const auto loaded = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + lang), &error);
+    if (!loaded) {
+        context.err << error << '\n';
+        return 1;
+    }
+    const MessageTable &messages = *loaded;
+    DrawFile file(context.drawFilePath());
+    const auto records = file.readAll();
+    if (!records) {
+        context.err << file.errorString() << '\n';
+        return 1;
+    }
+
+    const DrawWindow window{drawdate::fromDate(from), drawdate::fromDate(to), days};
+    const Series series = statistics::compute(*kind, *records, window, messages);
+    for (const SeriesPoint &p : series.points)
+        context.out << formatNumber(p.x) << ',' << formatNumber(p.y) << '\n';
+    if (series.left.automatic)
+        context.out << "axis: auto\n";
+    else
+        context.out << "axis: " << formatNumber(series.left.minimum) << ' ' << formatNumber(series.left.maximum) << '\n';
+    context.out << "title: " << series.bottomTitle << '\n';
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+class QWidget;
+
+// Every message box, input box and file dialog of the program goes through here, so that tests
+// can answer them in advance instead of blocking on a modal window.
+namespace Dialogs {
+
+enum class Answer { Yes, No };
+
+Answer question(QWidget *parent, const QString &caption, const QString &text);
+void information(QWidget *parent, const QString &caption, const QString &text);
+void error(QWidget *parent, const QString &text);
+// The answer, or nullopt when the user cancels.
+std::optional<QString> input(QWidget *parent, const QString &caption, const QString &prompt, const QString &preset);
+// An empty string when the user cancels.
+QString openFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter);
+QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
+
+// Opens an address or a local file with the desktop's handler; a failure is ignored.
+void openUrl(const QUrl &url);
+
+// Test seam. In scripted mode no window is shown: each call takes the next scripted answer
+// (an Answer, a QString, or an invalid QVariant for "cancel") and records what it was asked.
+// A call with no answer left cancels (No for questions).
+void setScripted(bool scripted);
+void scriptAnswers(const QVariantList &answers);
+QStringList shown();       // "kind: caption | text" of every dialog (and opened address) since the last clear
+void clearShown();
+
+} // namespace Dialogs

@@ -1,0 +1,212 @@
+#include "StatisticsChart.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QStackedBarSeries>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using zahlora::Series;
+using zahlora::SeriesPoint;
+
+namespace {
+
+const QColor green(0, 128, 0);
+const QColor red(255, 0, 0);
+
+// A step of 1, 2 or 5 times a power of ten, at least 1, that divides the span into about
+// `parts` parts.
+double niceStep(double span, int parts)
+{
+    const double raw = span / parts;
+    if (!(raw > 1.0))
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw)
+            return factor * power;
+    return 10.0 * power;
+}
+
+QString numberText(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+StatisticsChart::StatisticsChart(QChartView *view)
+    : QObject(view)
+    , m_view(view)
+    , m_chart(new QChart)
+    , m_series2(new QStackedBarSeries)
+    , m_normalBars(new QBarSet(QStringLiteral("Kreis")))
+    , m_primeBars(new QBarSet(QStringLiteral("Kreis")))
+    , m_series1(new QBarSeries)
+    , m_series4(new QLineSeries)
+    , m_left(new QValueAxis)
+    , m_bottom(new QCategoryAxis)
+{
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->legend()->hide();
+    m_chart->setTitle(QString());
+
+    // Series2 first in the design order, then Series1 and Series4.
+    m_series2->setObjectName(QStringLiteral("Series2"));
+    m_normalBars->setColor(green);
+    m_normalBars->setBorderColor(green.darker(130));
+    m_primeBars->setColor(red);
+    m_primeBars->setBorderColor(red.darker(130));
+    m_series2->append(m_normalBars);
+    m_series2->append(m_primeBars);
+    m_series2->setBarWidth(0.8);
+    m_series2->setLabelsVisible(false);
+
+    m_series1->setObjectName(QStringLiteral("Series1"));
+    m_series1->append(new QBarSet(QStringLiteral("Bar")));
+    m_series1->setLabelsVisible(false);
+    m_series1->setVisible(false);
+
+    m_series4->setObjectName(QStringLiteral("Series4"));
+    m_series4->setName(QStringLiteral("Y"));
+    m_series4->setColor(Qt::blue);
+    QImage square(7, 7, QImage::Format_ARGB32);
+    square.fill(Qt::blue);
+    m_series4->setLightMarker(square);
+    m_series4->setPointsVisible(true);
+    m_series4->setVisible(false);
+
+    // Qt Charts sets the bars of all bar series of a chart side by side, hidden ones included, so
+    // the switched-off Series1 is kept out of the chart (it is owned here) rather than hidden in it.
+    m_series1->setParent(this);
+    m_chart->addSeries(m_series2);
+    m_chart->addSeries(m_series4);
+
+    m_left->setObjectName(QStringLiteral("LeftAxis"));
+    m_left->setTickType(QValueAxis::TicksDynamic);
+    m_left->setTickAnchor(0.0);
+    m_left->setLabelFormat(QStringLiteral("%.0f"));
+    m_bottom->setObjectName(QStringLiteral("BottomAxis"));
+    m_bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_bottom->setGridLineVisible(false);
+    m_chart->addAxis(m_left, Qt::AlignLeft);
+    m_chart->addAxis(m_bottom, Qt::AlignBottom);
+    for (QAbstractSeries *s : m_chart->series()) {
+        s->attachAxis(m_left);
+        s->attachAxis(m_bottom);
+    }
+
+    connect(m_series2, &QAbstractBarSeries::hovered, this,
+            [this](bool status, int index, QBarSet *) { hovered(status, index); });
+
+    view->setChart(m_chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    show(Series{});
+}
+
+void StatisticsChart::show(const Series &series)
+{
+    m_shown = series;
+    m_hoverText.clear();
+
+    m_series2->setVisible(true);
+    m_series1->setVisible(false);
+    m_series4->setVisible(false);
+
+    QList<qreal> normal;
+    QList<qreal> prime;
+    normal.reserve(series.points.size());
+    prime.reserve(series.points.size());
+    for (const SeriesPoint &p : series.points) {
+        const bool isPrime = p.colour == SeriesPoint::Colour::Prime;
+        normal.append(isPrime ? 0.0 : p.y);
+        prime.append(isPrime ? p.y : 0.0);
+    }
+    m_normalBars->remove(0, m_normalBars->count());
+    m_primeBars->remove(0, m_primeBars->count());
+    m_normalBars->append(normal);
+    m_primeBars->append(prime);
+
+    setBottomAxis(series);
+    setLeftAxis(series);
+}
+
+void StatisticsChart::setLeftAxis(const Series &series)
+{
+    double low = series.rangeMinimum();
+    double high = series.rangeMaximum();
+    if (series.left.automatic) {
+        // The bars' own scale, rounded outwards to whole steps.
+        const double step = niceStep(std::max(high - low, 1.0), 8);
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
+    }
+    // A range of nothing (all values equal) is drawn one unit high.
+    if (!(high > low))
+        high = low + 1.0;
+    m_left->setRange(low, high);
+    m_left->setTickInterval(niceStep(high - low, 8));
+}
+
+void StatisticsChart::setBottomAxis(const Series &series)
+{
+    for (const QString &label : m_bottom->categoriesLabels())
+        m_bottom->remove(label);
+    const qsizetype count = series.points.size();
+    const int step = count <= 15 ? 1 : count <= 60 ? 5 : count <= 150 ? 10 : 20;
+    m_bottom->setStartValue(-0.5);
+    for (qsizetype i = 0; i < count; ++i) {
+        const double x = series.points[i].x;
+        if (std::fmod(x, step) == 0.0)
+            m_bottom->append(numberText(x), double(i));
+    }
+    m_bottom->setRange(-0.5, std::max<double>(count, 1) - 0.5);
+    m_bottom->setTitleText(series.bottomTitle);
+}
+
+int StatisticsChart::barCount() const
+{
+    return static_cast<int>(m_normalBars->count());
+}
+
+double StatisticsChart::barValue(int index) const
+{
+    if (index < 0 || index >= barCount())
+        return 0.0;
+    return m_normalBars->at(index) + m_primeBars->at(index);
+}
+
+QColor StatisticsChart::barColour(int index) const
+{
+    if (index < 0 || index >= m_shown.points.size())
+        return QColor();
+    return m_shown.points[index].colour == SeriesPoint::Colour::Prime ? m_primeBars->color() : m_normalBars->color();
+}
+
+QString StatisticsChart::barText(const SeriesPoint &point)
+{
+    return numberText(point.x) + QStringLiteral(": ") + numberText(point.y);
+}
+
+void StatisticsChart::hovered(bool status, int index)
+{
+    if (!status || index < 0 || index >= m_shown.points.size()) {
+        m_hoverText.clear();
+        QToolTip::hideText();
+        return;
+    }
+    m_hoverText = barText(m_shown.points[index]);
+    QToolTip::showText(QCursor::pos(), m_hoverText, m_view);
+}

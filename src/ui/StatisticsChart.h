@@ -1,0 +1,75 @@
+#pragma once
+
+#include "statistics/Series.h"
+
+#include <QObject>
+#include <QString>
+
+class QChart;
+class QChartView;
+class QBarSeries;
+class QBarSet;
+class QCategoryAxis;
+class QLineSeries;
+class QStackedBarSeries;
+class QValueAxis;
+
+// The chart of the "Diagramm" page (`Chart1`): shows one statistic at a time.
+//
+// The chart holds its three designed series: `Series2`, the bar series of every statistic (a
+// stacked bar series of two sets, so that each bar can be green or, for a prime number, red);
+// `Series1`, a bar series that is always off (kept outside the chart, since Qt Charts would make
+// room for its bars even while hidden); `Series4`, a blue line series with square points that is
+// never switched on. No title, no legend, flat, no value marks over the bars.
+//
+// The left axis shows the statistic's fixed extremes or scales itself from 0 (or the smallest
+// value, when below 0) to the largest value; its labels are whole numbers. The bottom axis is
+// labelled with the bars' X values, not every bar when there are many (45 labels do not fit under
+// a chart of normal width), and carries the statistic's title. Hovering a bar shows its X and
+// value as a tool tip.
+class StatisticsChart : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs the chart into the view (the view owns it and this object).
+    explicit StatisticsChart(QChartView *view);
+
+    // Replaces the content with a statistic: `Series2` on, `Series1` and `Series4` off.
+    void show(const zahlora::Series &series);
+    const zahlora::Series &shown() const { return m_shown; }
+
+    QChart *chart() const { return m_chart; }
+    QStackedBarSeries *series2() const { return m_series2; }
+    QBarSeries *series1() const { return m_series1; }
+    QLineSeries *series4() const { return m_series4; }
+    QValueAxis *leftAxis() const { return m_left; }
+    QCategoryAxis *bottomAxis() const { return m_bottom; }
+
+    // The bars as the chart holds them: their count and the value of a bar by 0-based index.
+    int barCount() const;
+    double barValue(int index) const;
+    // The colour a bar is drawn in.
+    QColor barColour(int index) const;
+
+    // The text of the tool tip of the bar under the mouse, empty when none.
+    QString hoverText() const { return m_hoverText; }
+    static QString barText(const zahlora::SeriesPoint &point);
+
+private:
+    void setLeftAxis(const zahlora::Series &series);
+    void setBottomAxis(const zahlora::Series &series);
+    void hovered(bool status, int index);
+
+    QChartView *m_view;
+    QChart *m_chart;
+    QStackedBarSeries *m_series2;
+    QBarSet *m_normalBars;
+    QBarSet *m_primeBars;
+    QBarSeries *m_series1;
+    QLineSeries *m_series4;
+    QValueAxis *m_left;
+    QCategoryAxis *m_bottom;
+    zahlora::Series m_shown;
+    QString m_hoverText;
+};

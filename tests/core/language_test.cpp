@@ -1,0 +1,132 @@
+#include "i18n/LanguageFiles.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zahlora;
+using namespace zahlora::language;
+
+namespace {
+
+QStringList entry(const char *owner, const char *name, const char *caption, const char *hint, const char *charset = "0")
+{
+    return {QString::fromUtf8(owner), QString::fromUtf8(name), QString::fromUtf8(caption), QString::fromUtf8(hint),
+            QString::fromUtf8(charset)};
+}
+
+QStringList base(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << entry("Form1", QStringLiteral("Label%1").arg(i).toUtf8().constData(),
+                       QStringLiteral("Caption %1").arg(i).toUtf8().constData(), "hint");
+    return lines;
+}
+
+} // namespace
+
+TEST(LanguageFiles, DecodesByteOrderMarksAndCodePages)
+{
+    const QString text = QStringLiteral("Französisch\nРусский\n");
+    EXPECT_EQ(decodeLines("\xEF\xBB\xBF" + text.toUtf8()), (QStringList{QStringLiteral("Französisch"), QStringLiteral("Русский")}));
+
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    EXPECT_EQ(decodeLines(QByteArray("\xFF\xFE") + QByteArray(le(text))).value(1), QStringLiteral("Русский"));
+    EXPECT_EQ(decodeLines(QByteArray("\xFE\xFF") + QByteArray(be(text))).value(0), QStringLiteral("Französisch"));
+
+    // No mark and not UTF-8: the Western code page.
+    EXPECT_EQ(decodeLines("Franz\xF6sisch\r\nL\xF6schen"), (QStringList{QStringLiteral("Französisch"), QStringLiteral("Löschen")}));
+    EXPECT_TRUE(decodeLines(QByteArray()).isEmpty());
+    // A UTF-16 file cut in the middle of a character must not crash the decoder.
+    EXPECT_LE(decodeLines(QByteArray("\xFF\xFE\x41", 3)).size(), 1);
+}
+
+TEST(LanguageFiles, CutsLinesAt4096Characters)
+{
+    const QByteArray longLine(100000, 'x');
+    const QStringList lines = decodeLines(longLine + "\nshort\n");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), maxLineLength);
+    EXPECT_EQ(lines[1], QStringLiteral("short"));
+}
+
+TEST(LanguageFiles, MissingFileIsAnError)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(readLines(dir.filePath(QStringLiteral("none.txt")), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("none.txt")));
+}
+
+TEST(Lookup, FindsEntriesInOrderAndTrimsNames)
+{
+    QStringList lines = base(3);
+    lines[5] = QStringLiteral("  Form1\t ");
+    Lookup lookup(lines);
+    EXPECT_EQ(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label0"))->caption, QStringLiteral("Caption 0"));
+    const auto second = lookup.find(QStringLiteral("Form1"), QStringLiteral("Label1"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->caption, QStringLiteral("Caption 1"));
+    EXPECT_EQ(second->hint, QStringLiteral("hint"));
+    EXPECT_EQ(second->charset, 0);
+    EXPECT_FALSE(lookup.find(QStringLiteral("Form3"), QStringLiteral("Label2"))) << "the owner must match";
+    EXPECT_FALSE(lookup.find(QStringLiteral("Form1"), QStringLiteral("label2"))) << "names are case-sensitive";
+}
+
+TEST(Lookup, LooksAtMostTenEntriesAhead)
+{
+    Lookup lookup(base(30));
+    EXPECT_TRUE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label10")));
+    EXPECT_FALSE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label21"))) << "eleven entries past the match";
+    EXPECT_TRUE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label20")));
+    EXPECT_FALSE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label3"))) << "never looks back";
+    // The same entry may match several components in turn.
+    EXPECT_TRUE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label20")));
+}
+
+TEST(Lookup, ReversedFileFindsOnlyWhatLiesInTheWindow)
+{
+    QStringList reversed;
+    for (int i = 19; i >= 0; --i)
+        reversed << entry("Form1", QStringLiteral("Label%1").arg(i).toUtf8().constData(), "c", "h");
+    Lookup lookup(reversed);
+    QStringList found;
+    for (int i = 0; i < 20; ++i)
+        if (lookup.find(QStringLiteral("Form1"), QStringLiteral("Label%1").arg(i)))
+            found << QStringLiteral("Label%1").arg(i);
+    // Label9 is entry 10, the last one the first search sees; every later label lies behind it.
+    EXPECT_EQ(found, QStringList{QStringLiteral("Label9")});
+}
+
+TEST(Lookup, TranslationGivesCaptionAndHintButNoCharset)
+{
+    const QStringList translation{QStringLiteral("Zero"), QStringLiteral("zero hint"), QStringLiteral("One"),
+                                  QStringLiteral("one hint")};
+    Lookup lookup(base(3), translation);
+    EXPECT_TRUE(lookup.translating());
+    const auto one = lookup.find(QStringLiteral("Form1"), QStringLiteral("Label1"));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->caption, QStringLiteral("One"));
+    EXPECT_EQ(one->hint, QStringLiteral("one hint"));
+    EXPECT_FALSE(one->charset.has_value());
+    const auto past = lookup.find(QStringLiteral("Form1"), QStringLiteral("Label2"));
+    ASSERT_TRUE(past) << "a short translation file reads as empty lines";
+    EXPECT_TRUE(past->caption.isEmpty());
+}
+
+TEST(Lookup, TruncatedBaseFileNeverReadsPastTheEnd)
+{
+    QStringList lines = base(2);
+    lines.removeLast();
+    lines.removeLast(); // the last entry lacks its hint and character set
+    Lookup lookup(lines);
+    const auto last = lookup.find(QStringLiteral("Form1"), QStringLiteral("Label1"));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->hint.isEmpty());
+    EXPECT_FALSE(last->charset.has_value());
+    EXPECT_FALSE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label7")));
+}

@@ -1,0 +1,204 @@
+#include "Dialogs.h"
+#include "LanguageSupport.h"
+#include "LottoZahlen.h"
+
+#include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zahlora;
+
+namespace {
+
+const QString sourceLand = QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/");
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class LanguageUiTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<LottoZahlen> m_window;
+
+    QString land() const { return m_home->filePath(QStringLiteral("land")) + QLatin1Char('/'); }
+
+    void copyShippedLanguages()
+    {
+        QDir().mkpath(land());
+        for (const QString &name : QDir(sourceLand).entryList(QDir::Files))
+            QVERIFY(QFile::copy(sourceLand + name, land() + name));
+    }
+
+    void create()
+    {
+        StartOptions options;
+        options.home = m_home->path();
+        options.runDrawUpdate = false;
+        m_window = std::make_unique<LottoZahlen>(options);
+    }
+
+    void start()
+    {
+        create();
+        m_window->FormShow();
+    }
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *w = m_window->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("missing control %s", name);
+        return w;
+    }
+
+    QString checkedLanguage() const
+    {
+        QString checked;
+        for (const language::Language &l : language::languages)
+            if (child<QAction>(l.menuItem)->isChecked())
+                checked += QLatin1String(l.menuItem);
+        return checked;
+    }
+
+private slots:
+    void init()
+    {
+        Dialogs::setScripted(true);
+        Dialogs::clearShown();
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).createEmpty());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    // The shipped base file is the forms' own description; regenerate it with
+    // `zahlora --write-language-base data/land/Zahlora.txt` after changing a form.
+    void shippedBaseFileMatchesTheForms()
+    {
+        create(); // the design texts, before the start-up fills in draws and languages
+        const auto shipped = language::readLines(sourceLand + QStringLiteral("Zahlora.txt"));
+        QVERIFY(shipped);
+        const QStringList generated = LanguageSupport::baseFileLines(m_window->windows());
+        QCOMPARE(*shipped, generated);
+
+        int components = 0;
+        for (QWidget *w : m_window->windows())
+            components += static_cast<int>(LanguageSupport::components(w).size());
+        language::Lookup lookup(*shipped);
+        QCOMPARE(LanguageSupport::apply(m_window->windows(), lookup), components);
+    }
+
+    void everyTranslationFileHasTwoLinesPerEntry()
+    {
+        const auto base = language::readLines(sourceLand + QStringLiteral("Zahlora.txt"));
+        QVERIFY(base);
+        for (const language::Language &l : language::languages) {
+            const QString path = sourceLand + QStringLiteral("Zahlora.txt.") + QLatin1String(l.code);
+            if (l.index == 0)
+                continue; // German is the base file itself
+            const auto lines = language::readLines(path);
+            QVERIFY2(lines, qPrintable(path));
+            QCOMPARE(lines->size(), base->size() / 5 * 2);
+            QVERIFY(QFile::exists(sourceLand + QStringLiteral("meldungen.txt.") + QLatin1String(l.code)));
+            QVERIFY(QFile::exists(sourceLand + QStringLiteral("Radio3.txt.") + QLatin1String(l.code)));
+        }
+    }
+
+    void switchesEveryLanguageAndBack()
+    {
+        copyShippedLanguages();
+        start();
+        QCOMPARE(checkedLanguage(), QStringLiteral("Englisch1")); // first start: English
+        const QString english = child<QPushButton>("BitBtn4")->text();
+        QVERIFY(english != QStringLiteral("Tipps &berechnen"));
+
+        for (const language::Language &l : language::languages) {
+            m_window->selectLanguage(l.index);
+            QCOMPARE(checkedLanguage(), QLatin1String(l.menuItem));
+            QCOMPARE(m_window->sprache(), l.index);
+            QVERIFY(!child<QPushButton>("BitBtn4")->text().isEmpty());
+            QVERIFY(!m_window->messages().message(50).isEmpty());
+        }
+        m_window->selectLanguage(0);
+        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Tessmars Kugelwerk  6 aus 45 Australien"));
+        auto *pages = child<QTabWidget>("PageControl1");
+        QCOMPARE(pages->tabText(0), QStringLiteral("Lottotipp"));
+        m_window->selectLanguage(1);
+        QCOMPARE(child<QPushButton>("BitBtn4")->text(), english);
+        QVERIFY(pages->tabText(0) != QStringLiteral("Lottotipp"));
+        QVERIFY(Dialogs::shown().isEmpty());
+    }
+
+    void missingBaseFileChangesNothingButTheCheckMark()
+    {
+        start();
+        QCOMPARE(m_window->messages().message(0), QStringLiteral("Memo2"));
+        m_window->selectLanguage(2);
+        QCOMPARE(checkedLanguage(), QStringLiteral("Franzsisch1"));
+        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
+        QCOMPARE(m_window->messages().message(0), QStringLiteral("Memo2"));
+    }
+
+    void baseFileWithoutTranslationAppliesItsOwnTexts()
+    {
+        QDir().mkpath(land());
+        // One entry only: the edit field's hint changes, its number never does.
+        writeFile(land() + QStringLiteral("Zahlora.txt"),
+                  "Form1\nEdit1\nkein Text\nFeldhinweis\n0\nForm1\nBitBtn4\nRechnen!\nHinweis\n0\n");
+        writeFile(land() + QStringLiteral("meldungen.txt.en"), "");
+        start();
+        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Rechnen!"));
+        QCOMPARE(child<QPushButton>("BitBtn4")->toolTip(), QStringLiteral("Hinweis"));
+        QCOMPARE(child<QLineEdit>("Edit1")->toolTip(), QStringLiteral("Feldhinweis"));
+        QCOMPARE(child<QLineEdit>("Edit1")->text(), QString());
+        // An empty messages file empties every message and the QS button.
+        QVERIFY(m_window->messages().message(12).isEmpty());
+        QCOMPARE(child<QPushButton>("SpeedButton900")->text(), QString());
+    }
+
+    void brokenFilesNeverCrash()
+    {
+        QDir().mkpath(land());
+        QByteArray junk;
+        for (int i = 0; i < 70000; ++i)
+            junk += char(i * 7919 % 256);
+        writeFile(land() + QStringLiteral("Zahlora.txt"), junk);
+        writeFile(land() + QStringLiteral("Zahlora.txt.en"), QByteArray("\xFF\xFE", 2) + junk);
+        writeFile(land() + QStringLiteral("meldungen.txt.en"), QByteArray(200000, 'm'));
+        start();
+        QCOMPARE(m_window->messages().message(0).size(), language::maxLineLength);
+        // A language file that exists but cannot be read (here: a folder) shows its error.
+        QVERIFY(QFile::remove(land() + QStringLiteral("Zahlora.txt.en")));
+        QVERIFY(QDir().mkpath(land() + QStringLiteral("Zahlora.txt.en")));
+        m_window->selectLanguage(1);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("error:")));
+    }
+};
+
+QTEST_MAIN(LanguageUiTest)
+#include "language_ui_test.moc"

@@ -1,0 +1,157 @@
+#include "Dialogs.h"
+#include "LottoZahlen.h"
+#include "StatisticsChart.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zahlora;
+
+namespace {
+
+DrawRecord draw(const QDate &date, std::initializer_list<int> numbers)
+{
+    DrawRecord r;
+    r.date = drawdate::fromDate(date);
+    int i = 0;
+    for (int n : numbers)
+        r.numbers[i++] = static_cast<quint8>(n);
+    return r;
+}
+
+} // namespace
+
+class StatisticsUiTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<LottoZahlen> m_window;
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *w = m_window->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("missing control %s", name);
+        return w;
+    }
+
+    QWidget *currentPage() const { return child<QTabWidget>("PageControl1")->currentWidget(); }
+
+private slots:
+    void init()
+    {
+        Dialogs::setScripted(true);
+        Dialogs::clearShown();
+        Dialogs::scriptAnswers({});
+        m_home = std::make_unique<QTemporaryDir>();
+        const QVector<DrawRecord> history{draw(QDate(2025, 11, 29), {1, 2, 3, 10, 20, 30, 40, 41}),
+                                          draw(QDate(2025, 12, 6), {2, 3, 4, 11, 21, 31, 42, 43}),
+                                          draw(QDate(2025, 12, 13), {5, 12, 19, 22, 30, 45, 41, 2}),
+                                          draw(QDate(2025, 12, 20), {7, 8, 9, 17, 27, 37, 1, 44})};
+        QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).rewrite(history));
+        StartOptions options;
+        options.home = m_home->path();
+        options.today = [] { return QDate(2026, 1, 10); };
+        options.runDrawUpdate = false;
+        m_window = std::make_unique<LottoZahlen>(options);
+        m_window->FormShow();
+        child<QDateEdit>("DateTimePicker2")->setDate(QDate(2025, 1, 1));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void startUpDrawsTheDistributionWithoutSwitching()
+    {
+        QCOMPARE(m_window->chart()->barCount(), 45);
+        QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet1"));
+    }
+
+    void buttonsShowTheirStatisticOnTheChartPage_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<double>("firstValue");
+        QTest::newRow("pairs Datenbank") << QStringLiteral("Button2") << 44 << 1.0; // 1-2 in one draw
+        QTest::newRow("pairs 2er") << QStringLiteral("SpeedButton1") << 44 << 1.0;
+        QTest::newRow("triples") << QStringLiteral("Button3") << 43 << 1.0;
+        QTest::newRow("quads 4er") << QStringLiteral("SpeedButton2") << 45 << 0.0;
+        QTest::newRow("overdue") << QStringLiteral("Button5") << 45 << 1.0; // 1 is a supplementary number of the last draw
+        QTest::newRow("primes") << QStringLiteral("Button9") << 7 << 0.0;
+        QTest::newRow("odd") << QStringLiteral("Button10") << 7 << 0.0;
+        QTest::newRow("even") << QStringLiteral("Button11") << 7 << 0.0;
+        QTest::newRow("pairs from Statistisch") << QStringLiteral("SpeedButton23") << 44 << 1.0;
+    }
+
+    void buttonsShowTheirStatisticOnTheChartPage()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, bars);
+        QFETCH(double, firstValue);
+        const CurrentDraw before = m_window->currentDraw();
+        const QString header = child<QLabel>("Label35")->text();
+        child<QPushButton>(button.toLatin1().constData())->click();
+        QCOMPARE(m_window->chart()->barCount(), bars);
+        QCOMPARE(m_window->chart()->barValue(0), firstValue);
+        QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet5"));
+        // The statistics never change the draw the sheet is evaluated against.
+        QVERIFY(m_window->currentDraw() == before);
+        QCOMPARE(child<QLabel>("Label35")->text(), header);
+    }
+
+    void tipDistributionCountsTheSheet()
+    {
+        child<QLineEdit>("Edit1")->setText(QStringLiteral("7"));
+        child<QLineEdit>("Edit2")->setText(QStringLiteral("7"));
+        child<QLineEdit>("Edit3")->setText(QStringLiteral("45"));
+        child<QPushButton>("Button6")->click();
+        QCOMPARE(m_window->chart()->barValue(6), 2.0);
+        QCOMPARE(m_window->chart()->barValue(44), 1.0);
+        QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet5"));
+    }
+
+    void tipSearchAsksAtEveryHitAndStopsOnNo()
+    {
+        const QStringList row{QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("19"),
+                              QStringLiteral("22"), QStringLiteral("30"), QStringLiteral("45")};
+        for (int f = 0; f < 6; ++f)
+            child<QLineEdit>(QStringLiteral("Edit%1").arg(f + 1).toLatin1().constData())->setText(row[f]);
+        const int position = m_window->currentDraw().position;
+
+        // Threshold 6: one question, for 13.12.2025; answering No leaves that draw on the page.
+        Dialogs::scriptAnswers({QStringLiteral("6"), QVariant::fromValue(Dialogs::Answer::No)});
+        m_window->SpeedButton4Click();
+        const QStringList shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[1].startsWith(QStringLiteral("question:")));
+        QVERIFY(shown[1].contains(QStringLiteral("13.12.2025")));
+        QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 13.12.25")));
+        QCOMPARE(child<QLabel>("Label22")->text(), QStringLiteral("6"));
+        QCOMPARE(m_window->currentDraw().position, position);
+        QCOMPARE(m_window->chart()->barCount(), 0);
+
+        // A threshold that is not a number changes nothing.
+        Dialogs::clearShown();
+        Dialogs::scriptAnswers({QStringLiteral("viele")});
+        m_window->SpeedButton4Click();
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QVERIFY(Dialogs::shown()[1].startsWith(QStringLiteral("error:")));
+    }
+};
+
+QTEST_MAIN(StatisticsUiTest)
+#include "statistics_ui_test.moc"
