@@ -24,3 +24,4 @@ int runStats(CliContext &context, const QStringList &arguments);
 // Settings store and tip sheet (StorageCommands.cpp).
 int runSettings(CliContext &context, const QStringList &arguments);
 int runEvaluate(CliContext &context, const QStringList &arguments);
+int runGenerate(CliContext &context, const QStringList &arguments);

@@ -25,6 +25,7 @@ const CommandEntry commands[] = {
     {"stats", runStats, "a statistic of the draw history: KIND [--from D] [--to D] [--days sat,wed,mon] [--lang CODE]"},
     {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
     {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
+    {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
 };
 
 QString commandList()

@@ -1,0 +1,167 @@
+// zahlora-cli generate: "Tipps berechnen" without a window.
+
+#include "CliContext.h"
+
+#include "generation/ComputationRun.h"
+#include "generation/GenerationParameters.h"
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
+
+#include <QDir>
+
+using namespace zahlora;
+
+namespace {
+
+const char *const usage =
+    "usage: zahlora-cli generate [--seed N] [--to yyyy-mm-dd] [--from yyyy-mm-dd] [--days LIST]\n"
+    "                            [--set NAME=VALUE]... [--lock R=a,b,c,d,e,f]...\n"
+    "  --seed N        seed of the random generator (default: from the clock)\n"
+    "  --to DATE       end of the statistics window, DateTimePicker1 (default: today)\n"
+    "  --from DATE     start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
+    "  --days LIST     weekday boxes, any of sat,wed,mon separated by commas (default: all)\n"
+    "  --set NAME=V    a control of the computation: CheckBoxN=0|1 or UpDownN=position\n"
+    "  --lock R=NUMS   row R (1..12) locked with six numbers 1..45\n";
+
+// The design start date of the statistics window.
+QDate designStartDate()
+{
+    return QDate(2005, 4, 2);
+}
+
+bool parseDays(const QString &text, WeekdaySelection &days, QString &error)
+{
+    days = WeekdaySelection{false, false, false};
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString day = part.trimmed().toLower();
+        if (day == QLatin1String("sat"))
+            days.saturday = true;
+        else if (day == QLatin1String("wed"))
+            days.wednesday = true;
+        else if (day == QLatin1String("mon"))
+            days.monday = true;
+        else {
+            error = QStringLiteral("Unknown weekday '%1' in --days: use sat, wed and mon.").arg(part);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseLock(const QString &text, TipSheet &sheet, QString &error)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    bool ok = false;
+    const int row = eq > 0 ? text.left(eq).trimmed().toInt(&ok) : 0;
+    if (!ok || row < 1 || row > TipSheet::Rows) {
+        error = QStringLiteral("--lock %1: give a row 1..12 and six numbers, for example --lock 3=4,17,23,31,38,44.").arg(text);
+        return false;
+    }
+    const QStringList numbers = text.mid(eq + 1).split(QLatin1Char(','));
+    if (numbers.size() != TipSheet::Fields) {
+        error = QStringLiteral("--lock %1: a row holds six numbers, not %2.").arg(text).arg(numbers.size());
+        return false;
+    }
+    for (int f = 0; f < TipSheet::Fields; ++f) {
+        const int n = numbers[f].trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 45) {
+            error = QStringLiteral("--lock %1: '%2' is not a number from 1 to 45.").arg(text, numbers[f]);
+            return false;
+        }
+        sheet.fields[static_cast<size_t>(row - 1)][static_cast<size_t>(f)] = QString::number(n);
+    }
+    sheet.locked[static_cast<size_t>(row - 1)] = true;
+    return true;
+}
+
+} // namespace
+
+int runGenerate(CliContext &context, const QStringList &arguments)
+{
+    ComputationInput input;
+    input.startDate = designStartDate();
+    input.endDate = QDate::currentDate();
+    bool seeded = false;
+    quint32 seed = 0;
+
+    auto fail = [&](const QString &message) {
+        context.err << message << '\n';
+        return 2;
+    };
+    if (arguments.contains(QLatin1String("--help"))) {
+        context.out << usage;
+        return 0;
+    }
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &option = arguments[i];
+        if (i + 1 >= arguments.size())
+            return fail(QStringLiteral("%1 without a value.\n").arg(option) + QString::fromLatin1(usage));
+        const QString value = arguments[++i];
+        if (option == QLatin1String("--seed")) {
+            bool ok = false;
+            const qint64 v = value.toLongLong(&ok);
+            if (!ok || v < -2147483648LL || v > 4294967295LL)
+                return fail(QStringLiteral("--seed takes a whole number of 32 bits, not '%1'.").arg(value));
+            seed = static_cast<quint32>(v);
+            seeded = true;
+        } else if (option == QLatin1String("--to") || option == QLatin1String("--from")) {
+            const QDate date = drawdate::parseIso(value);
+            if (!date.isValid())
+                return fail(QStringLiteral("%1 takes a date yyyy-mm-dd, not '%2'.").arg(option, value));
+            (option == QLatin1String("--to") ? input.endDate : input.startDate) = date;
+        } else if (option == QLatin1String("--days")) {
+            QString error;
+            if (!parseDays(value, input.days, error))
+                return fail(error);
+        } else if (option == QLatin1String("--set")) {
+            if (auto error = parameters::setFromText(input.parameters, value))
+                return fail(QStringLiteral("--set %1: %2").arg(value, *error));
+        } else if (option == QLatin1String("--lock")) {
+            QString error;
+            if (!parseLock(value, input.sheet, error))
+                return fail(error);
+        } else {
+            return fail(QStringLiteral("Unknown option '%1'.\n").arg(option) + QString::fromLatin1(usage));
+        }
+    }
+
+    DrawFile file(context.drawFilePath());
+    auto records = file.readAll();
+    if (!records) {
+        context.err << file.errorString() << '\n';
+        return 1;
+    }
+    input.records = std::move(*records);
+    QString error;
+    const auto messages = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.de")), &error);
+    if (!messages) {
+        context.err << error << '\n';
+        return 1;
+    }
+    input.messages = *messages;
+    if (!seeded)
+        seed = Random::clockSeed();
+    input.random.setSeed(seed);
+
+    // No number-pool dialog here: with CheckBox20 on the pool is kept as built.
+    const ComputationResult result = runComputation(input);
+    if (result.outcome == ComputationResult::Outcome::Refused || result.outcome == ComputationResult::Outcome::Failed) {
+        context.err << result.error << '\n';
+        return 1;
+    }
+    context.out << "seed: " << seed << '\n';
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        const TipSheet::Row &row = result.sheet.fields[static_cast<size_t>(r)];
+        context.out << "row " << (r + 1) << ':';
+        if (row[0].isEmpty())
+            context.out << " -";
+        else
+            for (const QString &field : row)
+                context.out << ' ' << field;
+        context.out << '\n';
+    }
+    context.out << "runs: " << result.runs << '\n';
+    context.out << "status: " << result.status << '\n';
+    return 0;
+}

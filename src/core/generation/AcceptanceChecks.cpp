@@ -1,0 +1,283 @@
+#include "generation/AcceptanceChecks.h"
+
+#include "history/DrawFile.h"
+#include "sheet/Evaluation.h"
+#include "statistics/Statistics.h"
+
+#include <algorithm>
+
+namespace zahlora {
+
+void SheetMemory::store(int row, const Tip &numbers)
+{
+    if (row < 1 || row > 12)
+        return;
+    rows[static_cast<size_t>(row - 1)] = numbers;
+    masks[static_cast<size_t>(row - 1)] = maskOf(numbers, 6);
+}
+
+int historyHits(const Tip &tip, const DrawRecord &record)
+{
+    const Comparison c = zettelcheck(tip, record.zahl());
+    return c.gewinn + (c.zusatz ? 1 : 0) + (c.super ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DrawBitsets::DrawBitsets(const QVector<DrawRecord> &draws)
+{
+    QVector<DrawRecord> regular;
+    for (const DrawRecord &r : draws) {
+        const NumberMask main = maskOf(r.numbers, 6);
+        const NumberMask s1 = numberBit(r.numbers[6]);
+        const NumberMask s2 = numberBit(r.numbers[7]);
+        // The bit sets count a number once per draw; that is the history hit count only when
+        // neither supplementary number repeats a main number or the other supplementary number.
+        if ((main & s1) || (main & s2) || (s1 && s1 == s2))
+            m_irregular.append(r);
+        else
+            regular.append(r);
+    }
+    m_drawCount = static_cast<int>(draws.size());
+    m_words = static_cast<int>((regular.size() + 63) / 64);
+    m_bits.fill(0, 46 * m_words);
+    for (qsizetype d = 0; d < regular.size(); ++d) {
+        const qsizetype word = d / 64;
+        const quint64 bit = quint64(1) << (d % 64);
+        for (quint8 n : regular[d].numbers)
+            if (n >= 1 && n <= 45)
+                m_bits[n * m_words + word] |= bit;
+    }
+}
+
+namespace {
+
+// Draws of the word whose counter (c2 c1 c0, 0..7) is at least x.
+inline quint64 atLeast(quint64 c2, quint64 c1, quint64 c0, int x)
+{
+    switch (x) {
+    case 1: return c2 | c1 | c0;
+    case 2: return c2 | c1;
+    case 3: return c2 | (c1 & c0);
+    case 4: return c2;
+    case 5: return c2 & (c1 | c0);
+    case 6: return c2 & c1;
+    case 7: return c2 & c1 & c0;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool DrawBitsets::anyReaches(const Tip &tip, int x) const
+{
+    if (m_drawCount == 0)
+        return false;
+    if (x <= 0)
+        return true; // every draw gives at least no hit
+    std::array<const quint64 *, 6> sets{};
+    for (size_t i = 0; i < 6; ++i) {
+        const int n = tip[i] >= 1 && tip[i] <= 45 ? tip[i] : 0;
+        sets[i] = m_bits.constData() + n * m_words;
+    }
+    for (int w = 0; w < m_words; ++w) {
+        // Carry-save addition of six one-bit values per draw into three bit planes.
+        quint64 c0 = 0, c1 = 0, c2 = 0;
+        for (const quint64 *set : sets) {
+            const quint64 b = set[w];
+            const quint64 carry0 = c0 & b;
+            c0 ^= b;
+            const quint64 carry1 = c1 & carry0;
+            c1 ^= carry0;
+            c2 |= carry1;
+        }
+        if (atLeast(c2, c1, c0, x))
+            return true;
+    }
+    for (const DrawRecord &r : m_irregular)
+        if (historyHits(tip, r) >= x)
+            return true;
+    return false;
+}
+
+FastHistoryChecks::FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window)
+    : m_records(records)
+    , m_window(window)
+{
+    QVector<DrawRecord> inWindow;
+    for (const DrawRecord &r : records)
+        if (window.inStatisticsWindow(r.date))
+            inWindow.append(r);
+    m_statistics = DrawBitsets(inWindow);
+}
+
+bool FastHistoryChecks::secheroderfuenfer(const Tip &tip, int x)
+{
+    return !m_statistics.anyReaches(tip, x);
+}
+
+bool FastHistoryChecks::dreierodervierer(const Tip &tip, int x, int n)
+{
+    auto it = m_recent.find(n);
+    if (it == m_recent.end()) {
+        QVector<DrawRecord> inWindow;
+        for (const DrawRecord &r : m_records)
+            if (m_window.inRecentWindow(r.date, n))
+                inWindow.append(r);
+        it = m_recent.emplace(n, DrawBitsets(inWindow)).first;
+    }
+    return !it->second.anyReaches(tip, x);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ReferenceHistoryChecks::ReferenceHistoryChecks(QString drawFilePath, const HistoryWindow &window)
+    : m_path(std::move(drawFilePath))
+    , m_window(window)
+{
+}
+
+template<typename InWindow>
+bool ReferenceHistoryChecks::scan(const Tip &tip, int x, InWindow inWindow)
+{
+    DrawFile file(m_path);
+    const auto records = file.readAll();
+    if (!records) {
+        m_error = file.errorString();
+        return false;
+    }
+    for (const DrawRecord &r : *records) {
+        if (!inWindow(r.date))
+            continue;
+        if (historyHits(tip, r) >= x)
+            return false;
+    }
+    return true;
+}
+
+bool ReferenceHistoryChecks::secheroderfuenfer(const Tip &tip, int x)
+{
+    return scan(tip, x, [this](double date) { return m_window.inStatisticsWindow(date); });
+}
+
+bool ReferenceHistoryChecks::dreierodervierer(const Tip &tip, int x, int n)
+{
+    return scan(tip, x, [this, n](double date) { return m_window.inRecentWindow(date, n); });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString rejectionName(Rejection r)
+{
+    switch (r) {
+    case Rejection::None: return QStringLiteral("none");
+    case Rejection::Overlap: return QStringLiteral("overlap with other tips");
+    case Rejection::ForcedPair: return QStringLiteral("no pair");
+    case Rejection::RunOfThree: return QStringLiteral("run of three");
+    case Rejection::Sum: return QStringLiteral("sum");
+    case Rejection::LastDraw: return QStringLiteral("last draw");
+    case Rejection::SecondLastDraw: return QStringLiteral("second-last draw");
+    case Rejection::ThirdLastDraw: return QStringLiteral("third-last draw");
+    case Rejection::Even: return QStringLiteral("even numbers");
+    case Rejection::Odd: return QStringLiteral("odd numbers");
+    case Rejection::RecentHistory: return QStringLiteral("hit in the last draws");
+    case Rejection::WindowHistory: return QStringLiteral("hit in the statistics window");
+    case Rejection::Primes: return QStringLiteral("primes");
+    case Rejection::ReadError: return QStringLiteral("draw file not readable");
+    }
+    return {};
+}
+
+Rejection testCandidate(const Tip &c, int row, const SheetMemory &memory, const RecentDraws &recent,
+                        const GenerationParameters &p, HistoryChecks &history)
+{
+    const NumberMask mask = maskOf(c, 6);
+
+    // 1. Overlap with the rows before this one.
+    if (row >= 2) {
+        const int earlier = std::min(row - 1, 12);
+        int largest = 0;
+        int smallest = 6;
+        bool outsidePairwise = false;
+        for (int i = 0; i < earlier; ++i) {
+            const int o = shared(mask, memory.masks[static_cast<size_t>(i)]);
+            largest = std::max(largest, o);
+            smallest = std::min(smallest, o);
+            outsidePairwise = outsidePairwise || o > p.upDown3 || o < p.upDown9;
+        }
+        if (p.checkBox27 && earlier >= 2 && outsidePairwise)
+            return Rejection::Overlap;
+        if (p.checkBox3 && p.upDown3 < smallest)
+            return Rejection::Overlap;
+        if (p.checkBox24 && earlier >= 2 && largest < p.upDown9)
+            return Rejection::Overlap;
+    }
+
+    // 2. and 3. Neighbours in the sorted candidate.
+    bool pair = false;
+    bool runOfThree = false;
+    for (size_t i = 0; i + 1 < 6; ++i) {
+        if (c[i + 1] == c[i] + 1) {
+            pair = true;
+            if (i + 2 < 6 && c[i + 2] == c[i + 1] + 1)
+                runOfThree = true;
+        }
+    }
+    if (p.checkBox8 && !pair)
+        return Rejection::ForcedPair;
+    if (p.checkBox18 && runOfThree)
+        return Rejection::RunOfThree;
+
+    // 4. Sum, always on.
+    const int sum = c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
+    if (sum < p.upDown1 || sum > p.upDown2)
+        return Rejection::Sum;
+
+    // 5. to 7. Numbers of the recent draws. A limit of 0 is left to the pool exclusion, except
+    // in rows 4 to 6.
+    const bool zeroCompared = row >= 4 && row <= 6;
+    auto tooMany = [&](bool on, int limit, int which) {
+        if (!on || (limit == 0 && !zeroCompared))
+            return false;
+        return shared(mask, recent.mask(which, row)) > limit;
+    };
+    if (tooMany(p.checkBox4, p.upDown4, 0))
+        return Rejection::LastDraw;
+    if (tooMany(p.checkBox5, p.upDown5, 1))
+        return Rejection::SecondLastDraw;
+    if (tooMany(p.checkBox23, p.upDown11, 2))
+        return Rejection::ThirdLastDraw;
+
+    // 8. and 9. Even and odd counts.
+    int even = 0;
+    for (int n : c)
+        even += (n % 2 == 0) ? 1 : 0;
+    if (p.checkBox25 && even < p.upDown15)
+        return Rejection::Even;
+    if (p.checkBox26 && 6 - even < p.upDown16)
+        return Rejection::Odd;
+
+    // 10. The history checks, the costly ones, last but one. Row 1 asks the statistics window
+    // first; the outcome is the same either way.
+    auto recentOk = [&] { return !p.checkBox28 || history.dreierodervierer(c, p.upDown17, p.upDown18); };
+    auto windowOk = [&] { return !p.checkBox9 || history.secheroderfuenfer(c, p.upDown6); };
+    auto failed = [&](Rejection r) { return history.error().isEmpty() ? r : Rejection::ReadError; };
+    if (row == 1) {
+        if (!windowOk())
+            return failed(Rejection::WindowHistory);
+        if (!recentOk())
+            return failed(Rejection::RecentHistory);
+    } else {
+        if (!recentOk())
+            return failed(Rejection::RecentHistory);
+        if (!windowOk())
+            return failed(Rejection::WindowHistory);
+    }
+
+    // 11. Primes.
+    if (p.checkBox22 && statistics::primzahlen(c) < p.upDown10)
+        return Rejection::Primes;
+    return Rejection::None;
+}
+
+} // namespace zahlora
