@@ -19,9 +19,14 @@
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
 #include "statistics/TipSearch.h"
+#include "generation/LuckyNumber.h"
 #include "i18n/LanguageFiles.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -112,7 +117,12 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     installHints();
 }
 
-LottoZahlen::~LottoZahlen() = default;
+LottoZahlen::~LottoZahlen()
+{
+    // A computation still running reports to this window: stop it and let it end first.
+    m_stopRequested = true;
+    m_computation.waitForFinished();
+}
 
 QList<QWidget *> LottoZahlen::windows() const
 {
@@ -153,6 +163,18 @@ void LottoZahlen::connectHandlers()
     connect(m_ui->SpeedButton6, &QPushButton::clicked, this, &LottoZahlen::SpeedButton6Click);
     connect(m_ui->SpeedButton7, &QPushButton::clicked, this, &LottoZahlen::SpeedButton7Click);
     connect(m_ui->SpeedButton11, &QPushButton::clicked, this, &LottoZahlen::Loeschendertipp);
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, &LottoZahlen::Label28Click);
+    connect(m_ui->Berechnen1, &QAction::triggered, this, &LottoZahlen::Label28Click);
+    connect(m_ui->SpeedButton13, &QPushButton::clicked, this, &LottoZahlen::SpeedButton13Click);
+    connect(&m_computation, &QFutureWatcher<ComputationResult>::finished, this, &LottoZahlen::computationEnded);
+    // UpDown7Changing: the run limit follows the spin button.
+    connect(m_ui->UpDown7, &QSpinBox::valueChanged, this, [this](int position) { m_laufMax = position * 1000; });
+    // The linked spin buttons react to the mouse on their arrows.
+    for (QSpinBox *spin : {m_ui->UpDown3, m_ui->UpDown9, m_ui->UpDown15, m_ui->UpDown16})
+        spin->installEventFilter(this);
+    m_candidateTimer = new QTimer(this);
+    m_candidateTimer->setInterval(40);
+    connect(m_candidateTimer, &QTimer::timeout, this, &LottoZahlen::showLatestCandidate);
     connect(m_ui->SpeedButton15, &QPushButton::clicked, this, &LottoZahlen::SpeedButton15Click);
     connect(m_ui->SpeedButton16, &QPushButton::clicked, this, &LottoZahlen::SpeedButton16Click);
     connect(m_ui->BitBtn7, &QPushButton::clicked, this, &LottoZahlen::BitBtn7Click);
@@ -232,6 +254,19 @@ void LottoZahlen::installHints()
 bool LottoZahlen::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (watched == m_ui->UpDown3 && press) {            // UpDown3MouseDown
+            m_ui->UpDown9->setMaximum(m_ui->UpDown3->value());
+            m_ui->UpDown3->setMinimum(m_ui->UpDown9->value());
+        } else if (watched == m_ui->UpDown9 && !press) {    // UpDown9MouseUp
+            m_ui->UpDown3->setMinimum(m_ui->UpDown9->value());
+        } else if (watched == m_ui->UpDown15) {             // UpDown15MouseDown / MouseUp
+            m_ui->UpDown15->setMaximum(6 - m_ui->UpDown16->value());
+        } else if (watched == m_ui->UpDown16) {             // UpDown16MouseDown / MouseUp
+            m_ui->UpDown16->setMaximum(6 - m_ui->UpDown15->value());
+        }
+    }
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::MouseMove:
@@ -340,7 +375,7 @@ void LottoZahlen::FormShow()
         Dialogs::error(this, conversionError);
 
     // 7.
-    seedRandom();
+    m_random.seedFromClock();
 
     // 8. and 9.
     m_aktDatum = drawdate::fromDate(m_ui->DateTimePicker2->date());
@@ -383,10 +418,6 @@ bool LottoZahlen::loadSettings()
     m_sortieren = loaded.sortieren;
     m_laufMax = loaded.laufMax;
     return true;
-}
-
-void LottoZahlen::seedRandom()
-{
 }
 
 void LottoZahlen::handleCommandLine()
@@ -667,6 +698,183 @@ QString LottoZahlen::statusText(int panel) const
 void LottoZahlen::setStatusText(int panel, const QString &text)
 {
     (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tip computation
+
+GenerationParameters LottoZahlen::generationParameters() const
+{
+    GenerationParameters p;
+    for (const parameters::Descriptor &d : parameters::all()) {
+        const QString name = QLatin1String(d.name);
+        if (d.isCheckBox) {
+            if (auto *box = findChild<QCheckBox *>(name))
+                p.*d.checkBox = box->isChecked();
+        } else if (auto *spin = findChild<QSpinBox *>(name)) {
+            p.*d.upDown = spin->value();
+        }
+    }
+    return p;
+}
+
+void LottoZahlen::Label28Click()
+{
+    const QString stopCaption = messages().message(16);
+    if (m_berechnunglaeuft) {
+        // The running computation sees the request before its next candidate.
+        m_stopRequested = true;
+        m_ui->BitBtn4->setText(m_idleCaption);
+        return;
+    }
+    const TipSheet sheet = tipSheet();
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        std::array<int, TipSheet::Fields> numbers{};
+        if (sheet.locked[r] && !sheet.rowNumbers(r, numbers)) {
+            // A locked row is kept as it is, so it must hold six numbers.
+            Dialogs::error(this, QStringLiteral("Row %1 (\"%2\") is locked but not complete. Fill in its six "
+                                                "numbers or unlock it before computing tips.")
+                                     .arg(r + 1)
+                                     .arg(m_rowLabels[r]->text()));
+            return;
+        }
+    }
+    const auto records = readHistory();
+    if (!records)
+        return;
+
+    ComputationInput input;
+    input.records = *records;
+    input.endDate = m_ui->DateTimePicker1->date();
+    input.startDate = m_ui->DateTimePicker2->date();
+    input.days = weekdays();
+    input.parameters = generationParameters();
+    input.sheet = sheet;
+    input.random = m_random;
+    input.messages = messages();
+
+    // The button goes back to the caption of the current language when the computation ends.
+    m_idleCaption = m_ui->BitBtn4->text();
+    m_ui->BitBtn4->setText(stopCaption.isEmpty() ? QStringLiteral("Stop") : stopCaption);
+    m_sortieren = false;
+    m_laufMax = input.parameters.laufMax();
+    m_berechnunglaeuft = true;
+    m_stopRequested = false;
+    SpeedButton11Click();
+    setCursor(Qt::BusyCursor);
+    m_candidateTimer->start();
+
+    ComputationHooks hooks;
+    hooks.stop = &m_stopRequested;
+    hooks.progress = [this](const ComputationProgress &progress) {
+        if (progress.kind == ComputationProgress::Kind::Candidate) {
+            // Candidates come far faster than a screen can show them: keep the latest only.
+            QMutexLocker lock(&m_candidateMutex);
+            m_latestCandidate = candidateStatusText(progress.row, progress.numbers, progress.sum);
+            m_candidateShown = false;
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, progress] { computationProgress(progress); }, Qt::QueuedConnection);
+    };
+    hooks.poolDialog = [this](const NumberList &shown) {
+        PoolDialogAnswer answer;
+        QMetaObject::invokeMethod(this, [&] { answer = poolDialog(shown); }, Qt::BlockingQueuedConnection);
+        return answer;
+    };
+    m_computation.setFuture(QtConcurrent::run([input = std::move(input), hooks] { return runComputation(input, hooks); }));
+}
+
+void LottoZahlen::showLatestCandidate()
+{
+    QMutexLocker lock(&m_candidateMutex);
+    if (m_candidateShown)
+        return;
+    m_candidateShown = true;
+    m_panel1->setText(m_latestCandidate);
+}
+
+void LottoZahlen::computationProgress(const ComputationProgress &progress)
+{
+    switch (progress.kind) {
+    case ComputationProgress::Kind::Status:
+        m_panel1->setText(progress.status);
+        if (progress.status == computation::drawingStatus())
+            m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
+        break;
+    case ComputationProgress::Kind::RowFinished:
+        writeRow(progress.row - 1, progress.numbers);
+        if (!progress.locked)
+            m_sumLabels[progress.row - 1]->setText(QString::number(progress.sum));
+        break;
+    case ComputationProgress::Kind::Candidate:
+        break;
+    }
+}
+
+void LottoZahlen::writeRow(int row, const Tip &numbers)
+{
+    for (int f = 0; f < TipSheet::Fields; ++f)
+        m_fields[row][f]->setText(numbers[f] == 0 ? QString() : QString::number(numbers[f]));
+}
+
+PoolDialogAnswer LottoZahlen::poolDialog(const NumberList &shown)
+{
+    m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
+    unsetCursor();
+    PoolDialogAnswer answer;
+    answer.list = shown;
+    setCursor(Qt::BusyCursor);
+    return answer;
+}
+
+void LottoZahlen::computationEnded()
+{
+    const ComputationResult result = m_computation.result();
+    m_candidateTimer->stop();
+    unsetCursor();
+    m_random = result.random;
+    m_ui->BitBtn4->setText(m_idleCaption);
+    m_sortieren = true;
+    switch (result.outcome) {
+    case ComputationResult::Outcome::Refused:
+    case ComputationResult::Outcome::Failed:
+        Dialogs::error(this, result.error);
+        break;
+    case ComputationResult::Outcome::Cancelled:
+        break;
+    case ComputationResult::Outcome::Finished:
+        for (int r = 0; r < TipSheet::Rows; ++r)
+            for (int f = 0; f < TipSheet::Fields; ++f)
+                m_fields[r][f]->setText(result.sheet.fields[r][f]);
+        {
+            QMutexLocker lock(&m_candidateMutex);
+            m_candidateShown = true;
+        }
+        m_panel1->setText(result.status);
+        if (result.chart)
+            m_chart->show(*result.chart);
+        // The end date's draw is current again and the whole sheet is evaluated against it.
+        SpeedButton5Click();
+        break;
+    }
+    m_berechnunglaeuft = false;
+    emit computationFinished();
+}
+
+void LottoZahlen::waitForComputation()
+{
+    while (m_berechnunglaeuft)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void LottoZahlen::SpeedButton13Click()
+{
+    const MessageTable m = messages();
+    const QString preset = luckynumber::preset(m_random);
+    const auto answer = Dialogs::input(this, luckynumber::caption(m), luckynumber::prompt(m), preset);
+    const QString status = luckynumber::apply(m_random, answer.value_or(preset), m);
+    if (!status.isEmpty())
+        m_panel1->setText(status);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,14 +8,19 @@
 #include "sheet/TipSheet.h"
 #include "statistics/Statistics.h"
 #include "statistics/TipSearch.h"
+#include "generation/ComputationRun.h"
+#include "generation/Random.h"
 
 #include <QDate>
+#include <QFutureWatcher>
+#include <QMutex>
 #include <QMainWindow>
 #include <QScopedPointer>
 #include <QStringList>
 #include <QVector>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -27,6 +32,7 @@ class Scriptwahl;
 class Online;
 class WinSound;
 class StatisticsChart;
+class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -69,6 +75,16 @@ public:
     void SpeedButton11Click();
     void LosnummerClick();
     void Label30Click(int row);
+
+    // The tip computation.
+    void Label28Click();        // "Tipps berechnen": start, or stop the running computation
+    void SpeedButton13Click();  // "Glückszahl setzen"
+    bool berechnunglaeuft() const { return m_berechnunglaeuft; }
+    int laufMax() const { return m_laufMax; }
+    zahlora::GenerationParameters generationParameters() const;
+    zahlora::Random &random() { return m_random; }
+    // Waits until a running computation has ended and its result is on the sheet (for tests).
+    void waitForComputation();
 
     // Tip files and the printout.
     void SpeedButton15Click();  // save the sheet as a tip file
@@ -125,14 +141,21 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    void computationFinished();
+
 private:
     void setupControls();
+    void computationProgress(const zahlora::ComputationProgress &progress);
+    void computationEnded();
+    void showLatestCandidate();
+    zahlora::PoolDialogAnswer poolDialog(const zahlora::NumberList &shown);
+    void writeRow(int row, const zahlora::Tip &numbers);
     void connectHandlers();
     void installHints();
 
     // Start-up hooks, in the order of the start-up sequence.
     bool loadSettings();
-    void seedRandom();
     void handleCommandLine();
     void KugelwerkClick();
     void FormClose();
@@ -186,6 +209,15 @@ private:
     bool m_berechnunglaeuft = false;
     bool m_started = false;
     bool m_startUpStopped = false;
+
+    zahlora::Random m_random;
+    std::atomic_bool m_stopRequested{false};
+    QString m_idleCaption;               // the start button's caption before the computation
+    QFutureWatcher<zahlora::ComputationResult> m_computation;
+    QTimer *m_candidateTimer = nullptr;
+    QMutex m_candidateMutex;
+    QString m_latestCandidate;           // guarded by m_candidateMutex
+    bool m_candidateShown = true;        // guarded by m_candidateMutex
 
     zahlora::CurrentDraw m_current;
     zahlora::HitStatistics m_statistik{};

@@ -1,0 +1,203 @@
+#include "Dialogs.h"
+#include "LottoZahlen.h"
+
+#include "generation/ComputationRun.h"
+#include "history/DrawFile.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zahlora;
+
+class ComputationTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<LottoZahlen> m_window;
+
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        T *w = m_window->findChild<T *>(name);
+        if (!w)
+            qFatal("missing control %s", qPrintable(name));
+        return w;
+    }
+
+    QStringList row(int r) const
+    {
+        QStringList texts;
+        for (int f = 0; f < 6; ++f)
+            texts << child<QLineEdit>(sheet::fieldName(r, f))->text();
+        return texts;
+    }
+
+    QString status() const { return m_window->statusText(1); }
+
+private slots:
+    void init()
+    {
+        Dialogs::setScripted(true);
+        Dialogs::clearShown();
+        Dialogs::scriptAnswers({});
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"), m_home->filePath(QStringLiteral("ZahlenAU.dat"))));
+        const QString land = m_home->filePath(QStringLiteral("land"));
+        QDir().mkpath(land);
+        for (const QString &name : QDir(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land")).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/") + name, land + QLatin1Char('/') + name);
+        StartOptions options;
+        options.home = m_home->path();
+        options.today = [] { return QDate(2026, 1, 10); };
+        options.runDrawUpdate = false;
+        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
+        m_window = std::make_unique<LottoZahlen>(options);
+        m_window->FormShow();
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->waitForComputation();
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void fillsTheRequestedRowsAsTheCoreDoes()
+    {
+        m_window->random().setSeed(4711);
+        ComputationInput input;
+        DrawFile file(m_home->filePath(QStringLiteral("ZahlenAU.dat")));
+        input.records = file.readAll().value();
+        input.endDate = child<QDateEdit>(QStringLiteral("DateTimePicker1"))->date();
+        input.startDate = child<QDateEdit>(QStringLiteral("DateTimePicker2"))->date();
+        input.days = m_window->weekdays();
+        input.parameters = m_window->generationParameters();
+        input.sheet = m_window->tipSheet();
+        input.random = Random(4711);
+        input.messages = m_window->messages();
+        const ComputationResult expected = runComputation(input);
+
+        auto *button = child<QPushButton>(QStringLiteral("BitBtn4"));
+        const QString idle = button->text();
+        button->click();
+        QVERIFY(m_window->berechnunglaeuft());
+        QCOMPARE(button->text(), m_window->messages().message(16));
+        m_window->waitForComputation();
+
+        QCOMPARE(button->text(), idle);
+        QCOMPARE(status(), QStringLiteral("Tipps wurden neu berechnet"));
+        QVERIFY(m_window->sortieren());
+        for (int r = 0; r < 12; ++r) {
+            QCOMPARE(row(r), QStringList(expected.sheet.fields[r].begin(), expected.sheet.fields[r].end()));
+            QCOMPARE(row(r).first().isEmpty(), r >= 5);
+        }
+        // The sheet was evaluated against the newest draw: complete rows show their hits.
+        QVERIFY(!child<QLabel>(QStringLiteral("Label22"))->text().isEmpty());
+        QCOMPARE(m_window->random(), expected.random);
+    }
+
+    void lockedRowsStayAndTheSameLuckyNumberGivesTheSameTips()
+    {
+        const QStringList locked{QStringLiteral("40"), QStringLiteral("3"), QStringLiteral("17"),
+                                 QStringLiteral("9"), QStringLiteral("25"), QStringLiteral("1")};
+        for (int f = 0; f < 6; ++f)
+            child<QLineEdit>(sheet::fieldName(4, f))->setText(locked[f]);
+        m_window->Label30Click(4);
+        child<QSpinBox>(QStringLiteral("UpDown8"))->setValue(3);
+
+        Dialogs::scriptAnswers({QStringLiteral("31415")});
+        m_window->SpeedButton13Click();
+        QCOMPARE(status(), m_window->messages().message(32) + QStringLiteral(" 31415"));
+        m_window->Label28Click();
+        m_window->waitForComputation();
+        QStringList first;
+        for (int r = 0; r < 12; ++r)
+            first << row(r).join(QLatin1Char(','));
+        QVERIFY(!row(2).first().isEmpty());
+        QVERIFY(row(3).first().isEmpty());
+        QCOMPARE(row(4), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9"),
+                                      QStringLiteral("17"), QStringLiteral("25"), QStringLiteral("40")}));
+        QVERIFY(m_window->rowLocked(4));
+
+        Dialogs::scriptAnswers({QStringLiteral("31415")});
+        m_window->SpeedButton13Click();
+        m_window->Label28Click();
+        m_window->waitForComputation();
+        QStringList second;
+        for (int r = 0; r < 12; ++r)
+            second << row(r).join(QLatin1Char(','));
+        QCOMPARE(second, first);
+    }
+
+    void secondClickStops()
+    {
+        // Nearly every candidate fails the history check, so the run takes a while.
+        child<QSpinBox>(QStringLiteral("UpDown6"))->setValue(3);
+        child<QSpinBox>(QStringLiteral("UpDown8"))->setValue(12);
+        child<QDateEdit>(QStringLiteral("DateTimePicker2"))->setDate(QDate(1986, 11, 8));
+        const QString idle = child<QPushButton>(QStringLiteral("BitBtn4"))->text();
+        m_window->Label28Click();
+        m_window->Label28Click();
+        QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
+        m_window->waitForComputation();
+        QCOMPARE(status(), QStringLiteral("Tipps wurden neu berechnet"));
+        QVERIFY(row(11).first().isEmpty());
+        QCOMPARE(child<QSpinBox>(QStringLiteral("UpDown6"))->value(), 3);
+    }
+
+    void rejectingEverythingEndsAtTheRunLimit()
+    {
+        child<QSpinBox>(QStringLiteral("UpDown1"))->setValue(200);
+        child<QSpinBox>(QStringLiteral("UpDown2"))->setValue(100);
+        child<QSpinBox>(QStringLiteral("UpDown7"))->setValue(2);
+        m_window->Label28Click();
+        m_window->waitForComputation();
+        QCOMPARE(status(), QStringLiteral("Ändern Sie die Parameter um 12 Tipps zuberechnen"));
+        for (int r = 0; r < 12; ++r)
+            QVERIFY(row(r).first().isEmpty());
+    }
+
+    void lockedRowWithAnEmptyFieldIsRefused()
+    {
+        child<QLineEdit>(sheet::fieldName(1, 0))->setText(QStringLiteral("5"));
+        m_window->Label30Click(1);
+        child<QLineEdit>(sheet::fieldName(0, 0))->setText(QStringLiteral("8"));
+        const QString idle = child<QPushButton>(QStringLiteral("BitBtn4"))->text();
+        m_window->Label28Click();
+        QVERIFY(!m_window->berechnunglaeuft());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(Dialogs::shown().first().contains(QStringLiteral("Row 2")));
+        QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
+        QCOMPARE(child<QLineEdit>(sheet::fieldName(0, 0))->text(), QStringLiteral("8")); // nothing was cleared
+        QVERIFY(m_window->sortieren());
+    }
+
+    void linkedSpinButtons()
+    {
+        auto *up3 = child<QSpinBox>(QStringLiteral("UpDown3"));
+        auto *up9 = child<QSpinBox>(QStringLiteral("UpDown9"));
+        QTest::mousePress(up3, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(up3, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(up9->maximum(), 2);
+        auto *up15 = child<QSpinBox>(QStringLiteral("UpDown15"));
+        auto *up16 = child<QSpinBox>(QStringLiteral("UpDown16"));
+        up15->setValue(4);
+        QTest::mousePress(up16, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(up16->maximum(), 2);
+        child<QSpinBox>(QStringLiteral("UpDown7"))->setValue(51);
+        QCOMPARE(m_window->laufMax(), 51000);
+    }
+};
+
+QTEST_MAIN(ComputationTest)
+#include "computation_ui_test.moc"
