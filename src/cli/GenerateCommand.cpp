@@ -2,6 +2,10 @@
 
 #include "CliContext.h"
 
+#include "storage/Settings.h"
+#include "storage/SettingsStore.h"
+#include "storage/TipFile.h"
+
 #include "generation/ComputationRun.h"
 #include "generation/GenerationParameters.h"
 #include "history/DrawDate.h"
@@ -17,12 +21,17 @@ namespace {
 const char *const usage =
     "usage: zahlora-cli generate [--seed N] [--to yyyy-mm-dd] [--from yyyy-mm-dd] [--days LIST]\n"
     "                            [--set NAME=VALUE]... [--lock R=a,b,c,d,e,f]...\n"
+    "                            [--stored [--store FILE]] [--out FILE.tlt]\n"
     "  --seed N        seed of the random generator (default: from the clock)\n"
     "  --to DATE       end of the statistics window, DateTimePicker1 (default: today)\n"
     "  --from DATE     start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
     "  --days LIST     weekday boxes, any of sat,wed,mon separated by commas (default: all)\n"
     "  --set NAME=V    a control of the computation: CheckBoxN=0|1 or UpDownN=position\n"
-    "  --lock R=NUMS   row R (1..12) locked with six numbers 1..45\n";
+    "  --lock R=NUMS   row R (1..12) locked with six numbers 1..45\n"
+    "  --stored        start from the parameters, weekday boxes and start date kept in the\n"
+    "                  settings store instead of the design values (--set still overrides)\n"
+    "  --store FILE    the settings store to read with --stored (default: the user's)\n"
+    "  --out FILE      also write the computed sheet as a tip file (twelve lines)\n";
 
 // The design start date of the statistics window.
 QDate designStartDate()
@@ -84,6 +93,12 @@ int runGenerate(CliContext &context, const QStringList &arguments)
     input.endDate = QDate::currentDate();
     bool seeded = false;
     quint32 seed = 0;
+    bool stored = false;
+    QString storePath = SettingsStore::defaultFilePath();
+    QString outPath;
+    QStringList assignments;
+    std::optional<QDate> fromOption;
+    std::optional<WeekdaySelection> daysOption;
 
     auto fail = [&](const QString &message) {
         context.err << message << '\n';
@@ -95,6 +110,10 @@ int runGenerate(CliContext &context, const QStringList &arguments)
     }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &option = arguments[i];
+        if (option == QLatin1String("--stored")) {
+            stored = true;
+            continue;
+        }
         if (i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 without a value.\n").arg(option) + QString::fromLatin1(usage));
         const QString value = arguments[++i];
@@ -109,14 +128,25 @@ int runGenerate(CliContext &context, const QStringList &arguments)
             const QDate date = drawdate::parseIso(value);
             if (!date.isValid())
                 return fail(QStringLiteral("%1 takes a date yyyy-mm-dd, not '%2'.").arg(option, value));
-            (option == QLatin1String("--to") ? input.endDate : input.startDate) = date;
+            if (option == QLatin1String("--to"))
+                input.endDate = date;
+            else
+                fromOption = date;
         } else if (option == QLatin1String("--days")) {
             QString error;
-            if (!parseDays(value, input.days, error))
+            WeekdaySelection days;
+            if (!parseDays(value, days, error))
                 return fail(error);
+            daysOption = days;
         } else if (option == QLatin1String("--set")) {
-            if (auto error = parameters::setFromText(input.parameters, value))
+            GenerationParameters check;
+            if (auto error = parameters::setFromText(check, value))
                 return fail(QStringLiteral("--set %1: %2").arg(value, *error));
+            assignments << value;
+        } else if (option == QLatin1String("--store")) {
+            storePath = value;
+        } else if (option == QLatin1String("--out")) {
+            outPath = value;
         } else if (option == QLatin1String("--lock")) {
             QString error;
             if (!parseLock(value, input.sheet, error))
@@ -125,6 +155,33 @@ int runGenerate(CliContext &context, const QStringList &arguments)
             return fail(QStringLiteral("Unknown option '%1'.\n").arg(option) + QString::fromLatin1(usage));
         }
     }
+
+    if (stored) {
+        // The values a start of the program would put into the controls.
+        QStringList problems;
+        const QMap<QString, QVariant> values = settings::effectiveValuesFromFile(storePath, QDate::currentDate(), &problems);
+        for (const QString &problem : problems)
+            context.err << storePath << ": " << problem << '\n';
+        for (const parameters::Descriptor &d : parameters::all()) {
+            const QVariant v = values.value(QLatin1String(d.name));
+            if (v.isValid())
+                parameters::set(input.parameters, QLatin1String(d.name), d.isCheckBox ? int(v.toBool()) : v.toInt());
+        }
+        const auto box = [&](const char *name, bool fallback) {
+            const QVariant v = values.value(QLatin1String(name));
+            return v.isValid() ? v.toBool() : fallback;
+        };
+        input.days = {box("CheckBox16", true), box("CheckBox17", true), box("CheckBox33", true)};
+        const QVariant start = values.value(QStringLiteral("DateTimePicker2"));
+        if (start.canConvert<QDate>() && start.toDate().isValid())
+            input.startDate = start.toDate();
+    }
+    for (const QString &assignment : assignments)
+        parameters::setFromText(input.parameters, assignment);
+    if (fromOption)
+        input.startDate = *fromOption;
+    if (daysOption)
+        input.days = *daysOption;
 
     DrawFile file(context.drawFilePath());
     auto records = file.readAll();
@@ -163,5 +220,12 @@ int runGenerate(CliContext &context, const QStringList &arguments)
     }
     context.out << "runs: " << result.runs << '\n';
     context.out << "status: " << result.status << '\n';
+    if (!outPath.isEmpty()) {
+        QString writeError;
+        if (!tipfile::save(outPath, result.sheet, &writeError)) {
+            context.err << writeError << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
