@@ -46,7 +46,7 @@ private:
 };
 
 // One key of the store: named values in the order they were first written. Names are compared
-// without regard to case, as the registry of the original platform does; the spelling of the
+// without regard to case, as the Windows registry does; the spelling of the
 // first write is kept.
 class SettingsKey
 {
