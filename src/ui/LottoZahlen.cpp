@@ -182,11 +182,14 @@ void LottoZahlen::connectHandlers()
     connect(m_ui->Aktualisieren1, &QAction::triggered, this, &LottoZahlen::KugelwerkClick);
     connect(m_ui->Dokumentationanzeigen1, &QAction::triggered, this, &LottoZahlen::Dokumentationanzeigen1Click);
     connect(m_ui->Schlieen1, &QAction::triggered, this, &QWidget::close);
-    for (const language::Language &l : language::languages) {
-        QAction *item = findChild<QAction *>(QLatin1String(l.menuItem));
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, index = l.index] { selectLanguage(index); });
-    }
+    connect(m_ui->Deutsch1, &QAction::triggered, this, &LottoZahlen::Deutsch1Click);
+    connect(m_ui->Englisch1, &QAction::triggered, this, &LottoZahlen::Englisch1Click);
+    connect(m_ui->Franzsisch1, &QAction::triggered, this, &LottoZahlen::Franzsisch1Click);
+    connect(m_ui->Spanisch1, &QAction::triggered, this, &LottoZahlen::Spanisch1Click);
+    connect(m_ui->Trkisch1, &QAction::triggered, this, &LottoZahlen::Trkisch1Click);
+    connect(m_ui->Russisch1, &QAction::triggered, this, &LottoZahlen::Russisch1Click);
+    for (const language::Language &l : language::languages)
+        findChild<QAction *>(QLatin1String(l.menuItem))->setCheckable(true);
 
     // Statistics: the buttons of the "Diagramm" and "Datenbank" pages run a statistic; the small
     // chart buttons and underlined lines of the "Berechnung" pages show the chart page first.

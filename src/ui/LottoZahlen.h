@@ -110,7 +110,13 @@ public:
 
     // Languages: applies the language files to every window.
     void DateiLaden1Click(const QString &dateiname, const QString &sprache);
-    void selectLanguage(int index);   // the handlers of the six language menu items
+    void selectLanguage(int index);   // what the six language menu items do
+    void Deutsch1Click() { selectLanguage(0); }
+    void Englisch1Click() { selectLanguage(1); }
+    void Franzsisch1Click() { selectLanguage(2); }
+    void Spanisch1Click() { selectLanguage(3); }
+    void Trkisch1Click() { selectLanguage(4); }
+    void Russisch1Click() { selectLanguage(5); }
     int sprache() const { return m_sprache; }
     QString languageBasePath() const;
 

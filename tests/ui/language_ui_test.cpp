@@ -137,7 +137,7 @@ private slots:
         QVERIFY(english != QStringLiteral("Tipps &berechnen"));
 
         for (const language::Language &l : language::languages) {
-            m_window->selectLanguage(l.index);
+            child<QAction>(l.menuItem)->trigger();
             QCOMPARE(checkedLanguage(), QLatin1String(l.menuItem));
             QCOMPARE(m_window->sprache(), l.index);
             QVERIFY(!child<QPushButton>("BitBtn4")->text().isEmpty());
