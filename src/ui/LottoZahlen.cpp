@@ -110,6 +110,8 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_tksForm = new Scriptwahl(this);
     m_abgabeForm = new Online(this);
     m_sound = new WinSound(this);
+    m_form6->setRandom(&m_random);
+    m_form6->setClock([this] { return today(); });
     m_chart = new StatisticsChart(m_ui->Chart1);
 
     setupControls();
@@ -176,6 +178,10 @@ void LottoZahlen::connectHandlers()
     m_candidateTimer->setInterval(40);
     connect(m_candidateTimer, &QTimer::timeout, this, &LottoZahlen::showLatestCandidate);
     connect(m_ui->SpeedButton15, &QPushButton::clicked, this, &LottoZahlen::SpeedButton15Click);
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        auto *button = findChild<QPushButton *>(sheet::editButtonName(r));
+        connect(button, &QPushButton::clicked, this, [this, r] { TippEditClick(r); });
+    }
     connect(m_ui->SpeedButton16, &QPushButton::clicked, this, &LottoZahlen::SpeedButton16Click);
     connect(m_ui->BitBtn7, &QPushButton::clicked, this, &LottoZahlen::BitBtn7Click);
     connect(m_ui->SpeedButton10, &QPushButton::clicked, this, &LottoZahlen::KugelwerkClick);
@@ -358,6 +364,7 @@ void LottoZahlen::FormShow()
     // 4.
     m_soundName = QStringLiteral("yippee.wav");
     m_sound->setFile(m_home + m_soundName);
+    m_form6->setFolder(m_home);
     m_laufMax = 100000;
     m_sortieren = false;
     m_berechnunglaeuft = false;
@@ -824,8 +831,7 @@ PoolDialogAnswer LottoZahlen::poolDialog(const NumberList &shown)
 {
     m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
     unsetCursor();
-    PoolDialogAnswer answer;
-    answer.list = shown;
+    const PoolDialogAnswer answer = m_form6->showPool(shown);
     setCursor(Qt::BusyCursor);
     return answer;
 }
@@ -868,6 +874,19 @@ void LottoZahlen::waitForComputation()
 {
     while (m_berechnunglaeuft)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void LottoZahlen::TippEditClick(int row)
+{
+    std::array<QString, TipSheet::Fields> fields;
+    for (int f = 0; f < TipSheet::Fields; ++f)
+        fields[f] = m_fields[row][f]->text();
+    const auto picked = m_form6->TippEdit(row, fields);
+    if (!picked)
+        return;
+    // The picked numbers fill the row from its first field; fields beyond them keep their text.
+    for (int f = 0; f < TipSheet::Fields && f < picked->size(); ++f)
+        m_fields[row][f]->setText(QString::number(picked->at(f)));
 }
 
 void LottoZahlen::SpeedButton13Click()

@@ -78,6 +78,7 @@ public:
 
     // The tip computation.
     void Label28Click();        // "Tipps berechnen": start, or stop the running computation
+    void TippEditClick(int row);  // the editor buttons Tipp1Edit..Tipp12Edit beside the rows
     void SpeedButton13Click();  // "Glückszahl setzen"
     bool berechnunglaeuft() const { return m_berechnunglaeuft; }
     int laufMax() const { return m_laufMax; }

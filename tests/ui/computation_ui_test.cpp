@@ -4,7 +4,10 @@
 #include "generation/ComputationRun.h"
 #include "history/DrawFile.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -180,6 +183,54 @@ private slots:
         QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
         QCOMPARE(child<QLineEdit>(sheet::fieldName(0, 0))->text(), QStringLiteral("8")); // nothing was cleared
         QVERIFY(m_window->sortieren());
+    }
+
+    void numberPoolDialogDecides_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("computed");
+        QTest::newRow("OK keeps the pool") << QStringLiteral("BitBtn1") << true;
+        QTest::newRow("Rechnen rebuilds it") << QStringLiteral("BitBtn3") << true;
+        QTest::newRow("abort ends without drawing") << QStringLiteral("BitBtn2") << false;
+    }
+
+    void numberPoolDialogDecides()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, computed);
+        child<QCheckBox>(QStringLiteral("CheckBox20"))->setChecked(true);
+        child<QLineEdit>(sheet::fieldName(0, 0))->setText(QStringLiteral("8"));
+        bool dialogShown = false;
+        QTimer::singleShot(100, this, [&] {
+            auto *dialog = m_window->findChild<QDialog *>(QStringLiteral("Form6"));
+            dialogShown = dialog && dialog->isVisible();
+            if (dialog)
+                dialog->findChild<QPushButton *>(button)->click();
+        });
+        m_window->Label28Click();
+        m_window->waitForComputation();
+        QVERIFY(dialogShown);
+        QCOMPARE(row(0).first().isEmpty(), !computed);
+        QVERIFY(m_window->sortieren());
+        QVERIFY(!m_window->berechnunglaeuft());
+    }
+
+    void editorButtonWritesThePickedNumbers()
+    {
+        const QStringList numbers{QStringLiteral("4"), QStringLiteral("17"), QStringLiteral("23"),
+                                  QStringLiteral("31"), QStringLiteral("38"), QStringLiteral("44")};
+        for (int f = 0; f < 6; ++f)
+            child<QLineEdit>(sheet::fieldName(2, f))->setText(numbers[f]);
+        QTimer::singleShot(100, this, [&] {
+            auto *dialog = m_window->findChild<QDialog *>(QStringLiteral("Form6"));
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Zahlen für 3. Tipp"));
+            dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        });
+        child<QPushButton>(QStringLiteral("Tipp3Edit"))->click();
+        QCOMPARE(row(2), (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("17"),
+                                      QStringLiteral("23"), QStringLiteral("31"), QStringLiteral("38")}));
     }
 
     void linkedSpinButtons()
