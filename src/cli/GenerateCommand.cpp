@@ -39,25 +39,6 @@ QDate designStartDate()
     return QDate(2005, 4, 2);
 }
 
-bool parseDays(const QString &text, WeekdaySelection &days, QString &error)
-{
-    days = WeekdaySelection{false, false, false};
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString day = part.trimmed().toLower();
-        if (day == QLatin1String("sat"))
-            days.saturday = true;
-        else if (day == QLatin1String("wed"))
-            days.wednesday = true;
-        else if (day == QLatin1String("mon"))
-            days.monday = true;
-        else {
-            error = QStringLiteral("Unknown weekday '%1' in --days: use sat, wed and mon.").arg(part);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool parseLock(const QString &text, TipSheet &sheet, QString &error)
 {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
@@ -135,7 +116,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
         } else if (option == QLatin1String("--days")) {
             QString error;
             WeekdaySelection days;
-            if (!parseDays(value, days, error))
+            if (!parseDays(value, days, &error))
                 return fail(error);
             daysOption = days;
         } else if (option == QLatin1String("--set")) {

@@ -46,25 +46,6 @@ bool parseDate(const QString &text, const char *option, QDate &date, QTextStream
     return true;
 }
 
-bool parseDays(const QString &text, WeekdaySelection &days, QTextStream &err)
-{
-    days = {false, false, false};
-    for (const QString &item : text.split(QLatin1Char(','))) {
-        const QString day = item.trimmed().toLower();
-        if (day == QLatin1String("sat"))
-            days.saturday = true;
-        else if (day == QLatin1String("wed"))
-            days.wednesday = true;
-        else if (day == QLatin1String("mon"))
-            days.monday = true;
-        else {
-            err << "--days: '" << item << "' is none of sat, wed, mon\n";
-            return false;
-        }
-    }
-    return true;
-}
-
 QString kindList()
 {
     QStringList names;
@@ -110,8 +91,11 @@ int runStats(CliContext &context, const QStringList &arguments)
         return 2;
     if (parser.isSet(toOption) && !parseDate(parser.value(toOption), "to", to, context.err))
         return 2;
-    if (parser.isSet(daysOption) && !parseDays(parser.value(daysOption), days, context.err))
+    QString daysError;
+    if (parser.isSet(daysOption) && !parseDays(parser.value(daysOption), days, &daysError)) {
+        context.err << daysError << '\n';
         return 2;
+    }
     const QString lang = parser.value(langOption);
     static const QRegularExpression languageCode(QStringLiteral("^[A-Za-z]{1,8}$"));
     if (!languageCode.match(lang).hasMatch()) {

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "LottoZahlen.h"
+#include "UiTestSupport.h"
 
 #include "generation/ComputationRun.h"
 #include "history/DrawFile.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace zahlora;
+using zahlora::test::draw;
 
 class ComputationTest : public QObject
 {
@@ -30,10 +32,12 @@ private:
     template<typename T>
     T *child(const QString &name) const
     {
-        T *w = m_window->findChild<T *>(name);
-        if (!w)
-            qFatal("missing control %s", qPrintable(name));
-        return w;
+        return test::control<T>(m_window.get(), name);
+    }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return child<T>(QLatin1String(name));
     }
 
     QStringList row(int r) const
@@ -54,15 +58,8 @@ private slots:
         Dialogs::scriptAnswers({});
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"), m_home->filePath(QStringLiteral("ZahlenAU.dat"))));
-        const QString land = m_home->filePath(QStringLiteral("land"));
-        QDir().mkpath(land);
-        for (const QString &name : QDir(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land")).entryList(QDir::Files))
-            QFile::copy(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/") + name, land + QLatin1Char('/') + name);
-        StartOptions options;
-        options.home = m_home->path();
-        options.today = [] { return QDate(2026, 1, 10); };
-        options.runDrawUpdate = false;
-        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
+        test::copyLanguageFiles(*m_home);
+        StartOptions options = test::startOptions(*m_home, QDate(2026, 1, 10));
         m_window = std::make_unique<LottoZahlen>(options);
         m_window->FormShow();
     }

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "LanguageSupport.h"
 #include "LottoZahlen.h"
+#include "UiTestSupport.h"
 
 #include "history/DrawFile.h"
 #include "i18n/LanguageFiles.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace zahlora;
+using zahlora::test::draw;
 
 namespace {
 
@@ -40,19 +42,9 @@ private:
 
     QString land() const { return m_home->filePath(QStringLiteral("land")) + QLatin1Char('/'); }
 
-    void copyShippedLanguages()
-    {
-        QDir().mkpath(land());
-        for (const QString &name : QDir(sourceLand).entryList(QDir::Files))
-            QVERIFY(QFile::copy(sourceLand + name, land() + name));
-    }
-
     void create()
     {
-        StartOptions options;
-        options.home = m_home->path();
-        options.runDrawUpdate = false;
-        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
+        StartOptions options = test::startOptions(*m_home);
         m_window = std::make_unique<LottoZahlen>(options);
     }
 
@@ -63,12 +55,14 @@ private:
     }
 
     template<typename T>
+    T *child(const QString &name) const
+    {
+        return test::control<T>(m_window.get(), name);
+    }
+    template<typename T>
     T *child(const char *name) const
     {
-        T *w = m_window->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("missing control %s", name);
-        return w;
+        return child<T>(QLatin1String(name));
     }
 
     QString checkedLanguage() const
@@ -130,7 +124,7 @@ private slots:
 
     void switchesEveryLanguageAndBack()
     {
-        copyShippedLanguages();
+        test::copyLanguageFiles(*m_home);
         start();
         QCOMPARE(checkedLanguage(), QStringLiteral("Englisch1")); // first start: English
         const QString english = child<QPushButton>("BitBtn4")->text();

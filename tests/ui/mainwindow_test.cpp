@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "LottoZahlen.h"
+#include "UiTestSupport.h"
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
@@ -17,18 +18,9 @@
 #include <QTest>
 
 using namespace zahlora;
+using zahlora::test::draw;
 
 namespace {
-
-DrawRecord draw(const QDate &date, std::initializer_list<int> numbers)
-{
-    DrawRecord r;
-    r.date = drawdate::fromDate(date);
-    int i = 0;
-    for (int n : numbers)
-        r.numbers[i++] = static_cast<quint8>(n);
-    return r;
-}
 
 const QDate fixedToday(2026, 1, 10);
 
@@ -56,22 +48,20 @@ private:
 
     void start()
     {
-        StartOptions options;
-        options.home = m_home->path();
-        options.today = [] { return fixedToday; };
-        options.runDrawUpdate = false;
-        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
+        StartOptions options = test::startOptions(*m_home, fixedToday);
         m_window = std::make_unique<LottoZahlen>(options);
         m_window->FormShow();
     }
 
     template<typename T>
+    T *child(const QString &name) const
+    {
+        return test::control<T>(m_window.get(), name);
+    }
+    template<typename T>
     T *child(const char *name) const
     {
-        T *w = m_window->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("missing control %s", name);
-        return w;
+        return child<T>(QLatin1String(name));
     }
 
     QLineEdit *field(int row, int f) const { return child<QLineEdit>(sheet::fieldName(row, f).toLatin1().constData()); }

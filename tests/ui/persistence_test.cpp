@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "LottoZahlen.h"
+#include "UiTestSupport.h"
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 using namespace zahlora;
+using zahlora::test::draw;
 
 class PersistenceTest : public QObject
 {
@@ -27,11 +29,7 @@ private:
 
     std::unique_ptr<LottoZahlen> open(const QStringList &arguments = {})
     {
-        StartOptions options;
-        options.home = m_home->path();
-        options.today = [] { return QDate(2026, 1, 10); };
-        options.runDrawUpdate = false;
-        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
+        StartOptions options = test::startOptions(*m_home, QDate(2026, 1, 10));
         options.arguments = arguments;
         auto window = std::make_unique<LottoZahlen>(options);
         window->FormShow();
@@ -65,10 +63,7 @@ private slots:
         r.date = drawdate::fromDate(QDate(2025, 12, 27));
         r.numbers = {3, 11, 19, 27, 35, 43, 8, 40};
         QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).rewrite({r}));
-        const QString land = m_home->filePath(QStringLiteral("land"));
-        QDir().mkpath(land);
-        for (const QString &name : QDir(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land")).entryList(QDir::Files))
-            QFile::copy(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/") + name, land + QLatin1Char('/') + name);
+        test::copyLanguageFiles(*m_home);
     }
 
     void cleanup() { m_home.reset(); }

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "LottoZahlen.h"
+#include "UiTestSupport.h"
 #include "StatisticsChart.h"
 
 #include "history/DrawDate.h"
@@ -14,20 +15,7 @@
 #include <QTest>
 
 using namespace zahlora;
-
-namespace {
-
-DrawRecord draw(const QDate &date, std::initializer_list<int> numbers)
-{
-    DrawRecord r;
-    r.date = drawdate::fromDate(date);
-    int i = 0;
-    for (int n : numbers)
-        r.numbers[i++] = static_cast<quint8>(n);
-    return r;
-}
-
-} // namespace
+using zahlora::test::draw;
 
 class StatisticsUiTest : public QObject
 {
@@ -38,12 +26,14 @@ private:
     std::unique_ptr<LottoZahlen> m_window;
 
     template<typename T>
+    T *child(const QString &name) const
+    {
+        return test::control<T>(m_window.get(), name);
+    }
+    template<typename T>
     T *child(const char *name) const
     {
-        T *w = m_window->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("missing control %s", name);
-        return w;
+        return child<T>(QLatin1String(name));
     }
 
     QWidget *currentPage() const { return child<QTabWidget>("PageControl1")->currentWidget(); }
@@ -60,11 +50,7 @@ private slots:
                                           draw(QDate(2025, 12, 13), {5, 12, 19, 22, 30, 45, 41, 2}),
                                           draw(QDate(2025, 12, 20), {7, 8, 9, 17, 27, 37, 1, 44})};
         QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).rewrite(history));
-        StartOptions options;
-        options.home = m_home->path();
-        options.today = [] { return QDate(2026, 1, 10); };
-        options.runDrawUpdate = false;
-        options.settingsFile = m_home->filePath(QStringLiteral("settings.conf"));
+        StartOptions options = test::startOptions(*m_home, QDate(2026, 1, 10));
         m_window = std::make_unique<LottoZahlen>(options);
         m_window->FormShow();
         child<QDateEdit>("DateTimePicker2")->setDate(QDate(2025, 1, 1));

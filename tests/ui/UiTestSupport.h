@@ -1,0 +1,62 @@
+#pragma once
+
+#include "LottoZahlen.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+
+// What the window tests share: draws made in code, a program folder of their own, the
+// controls found by their object names.
+namespace zahlora::test {
+
+inline DrawRecord draw(const QDate &date, std::initializer_list<int> numbers)
+{
+    DrawRecord r;
+    r.date = drawdate::fromDate(date);
+    int i = 0;
+    for (int n : numbers)
+        if (i < 8)
+            r.numbers[i++] = static_cast<quint8>(n);
+    return r;
+}
+
+// A start in the given program folder with a fixed clock, its own settings store and no draw
+// update.
+inline StartOptions startOptions(const QTemporaryDir &home, const QDate &today = QDate(2026, 1, 10))
+{
+    StartOptions options;
+    options.home = home.path();
+    options.today = [today] { return today; };
+    options.runDrawUpdate = false;
+    options.settingsFile = home.filePath(QStringLiteral("settings.conf"));
+    return options;
+}
+
+// Copies the shipped language files into the folder "land" of a program folder.
+inline void copyLanguageFiles(const QTemporaryDir &home)
+{
+    const QString source = QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/");
+    const QString land = home.filePath(QStringLiteral("land")) + QLatin1Char('/');
+    QDir().mkpath(land);
+    for (const QString &name : QDir(source).entryList(QDir::Files))
+        QFile::copy(source + name, land + name);
+}
+
+// The control with that object name; a missing control ends the test program.
+template<typename T>
+T *control(const QObject *root, const QString &name)
+{
+    T *w = root->findChild<T *>(name);
+    if (!w)
+        qFatal("missing control %s", qPrintable(name));
+    return w;
+}
+
+} // namespace zahlora::test
