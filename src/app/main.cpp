@@ -42,5 +42,9 @@ int main(int argc, char *argv[])
     options.arguments = arguments;
     LottoZahlen window(options);
     window.show();
+    // The start-up runs while the window is shown; the command-line mode "D" closes it again
+    // before the event loop has started, and then there is nothing left to run.
+    if (!window.isVisible())
+        return 0;
     return app.exec();
 }
