@@ -1111,11 +1111,17 @@ void LottoZahlen::DateiLaden1Click(const QString &dateiname, const QString &spra
         }
     }
     language::Lookup lookup(std::move(*base), std::move(translation));
-    // The ticket-number label shows the user's number, not a caption: a language must not
-    // replace it with its design text.
-    const QString ticket = m_ui->Losnummer->text();
+    // Labels that show the program's own output (the current draw, the hits and sums of the
+    // rows, the ticket number) keep what they show; a language changes only their hints.
+    QList<QLabel *> outputLabels{m_ui->Label29, m_ui->Label35, m_ui->Label13, m_ui->Losnummer};
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        outputLabels << m_hitsLabels[r] << m_sumLabels[r];
+    QStringList shown;
+    for (QLabel *label : outputLabels)
+        shown << label->text();
     LanguageSupport::apply(windows(), lookup);
-    m_ui->Losnummer->setText(ticket);
+    for (int i = 0; i < outputLabels.size(); ++i)
+        outputLabels[i]->setText(shown[i]);
 
     const QString land = QFileInfo(dateiname).absolutePath() + QLatin1Char('/');
     const QString radioPath = land + QStringLiteral("Radio3.txt.") + sprache;

@@ -80,7 +80,8 @@ private slots:
         Dialogs::setScripted(true);
         Dialogs::clearShown();
         m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).createEmpty());
+        QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat")))
+                    .rewrite({draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40})}));
     }
 
     void cleanup()
@@ -139,6 +140,10 @@ private slots:
         }
         m_window->selectLanguage(0);
         QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
+        // What the labels show of the current draw is output, not a caption: it stays.
+        QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 27.12.25")));
+        QCOMPARE(child<QLabel>("Label35")->text(), m_window->currentDraw().text);
+        QCOMPARE(child<QLabel>("Label13")->text(), m_window->currentDraw().sumText);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Tessmars Kugelwerk  6 aus 45 Australien"));
         auto *pages = child<QTabWidget>("PageControl1");
         QCOMPARE(pages->tabText(0), QStringLiteral("Lottotipp"));
