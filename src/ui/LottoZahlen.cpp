@@ -354,7 +354,6 @@ void LottoZahlen::FormShow()
     // 2.
     m_bezeichnungsDatei = QStringLiteral("Zahlora.txt");
     m_groesse = height();
-    m_dfb = today();
 
     // 3.
     m_home = m_options.home.isEmpty() ? QCoreApplication::applicationDirPath() : m_options.home;
@@ -387,8 +386,7 @@ void LottoZahlen::FormShow()
     // 7.
     m_random.seedFromClock();
 
-    // 8. and 9.
-    m_aktDatum = drawdate::fromDate(m_ui->DateTimePicker2->date());
+    // 8. and 9. The statistics window is read from its two pickers whenever it is used.
     m_ui->DateTimePicker1->setDate(today());
 
     // 10.
@@ -523,7 +521,6 @@ void LottoZahlen::SpeedButton5Click()
     if (!records)
         return;
     const QDate chosen = m_ui->DateTimePicker1->date();
-    m_aktDatum = drawdate::fromDate(chosen);
     const int index = navigation::indexForDate(*records, chosen);
     if (index >= 0)
         m_current.show(records->at(index), index, navigation::chosenDateSeparator);
@@ -533,7 +530,6 @@ void LottoZahlen::SpeedButton5Click()
 
 void LottoZahlen::SpeedButton6Click()
 {
-    m_aktDatum = drawdate::fromDate(m_ui->DateTimePicker2->date());
     const auto records = readHistory();
     if (!records)
         return;
@@ -548,7 +544,6 @@ void LottoZahlen::SpeedButton6Click()
 
 void LottoZahlen::SpeedButton7Click()
 {
-    m_aktDatum = drawdate::fromDate(m_ui->DateTimePicker2->date());
     const auto records = readHistory();
     if (!records)
         return;
@@ -965,8 +960,6 @@ void LottoZahlen::showChartPage()
 
 void LottoZahlen::runStatistic(statistics::Kind kind)
 {
-    m_aktDatum = drawdate::fromDate(m_ui->DateTimePicker2->date());
-    m_dfb = m_ui->DateTimePicker1->date();
     const auto records = readHistory();
     if (!records)
         return;

@@ -209,8 +209,6 @@ private:
     int m_groesse = 0;
     double m_fontScale = 1.0;
     qreal m_baseFontSize = 0;
-    QDate m_dfb;
-    double m_aktDatum = 0;
     int m_laufMax = 100000;
     bool m_sortieren = false;
     bool m_berechnunglaeuft = false;
