@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 using namespace zahlora;
 using zahlora::test::draw;
 
@@ -27,6 +34,62 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
+
+// Makes a folder read-only while it lives: by its permissions, or, for a user whom permissions
+// do not stop (root), by the file system's immutable flag where the system has one.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path)
+        : m_path(path)
+    {
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        m_active = !canCreateIn(m_path);
+#ifdef __linux__
+        if (!m_active && setImmutable(true))
+            m_immutable = m_active = !canCreateIn(m_path);
+#endif
+    }
+    ~ReadOnlyFolder()
+    {
+#ifdef __linux__
+        if (m_immutable)
+            setImmutable(false);
+#endif
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool active() const { return m_active; }
+
+private:
+    static bool canCreateIn(const QString &folder)
+    {
+        QFile probe(QDir(folder).filePath(QStringLiteral(".probe")));
+        const bool created = probe.open(QIODevice::WriteOnly);
+        if (created)
+            probe.remove();
+        return created;
+    }
+#ifdef __linux__
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+#endif
+
+    QString m_path;
+    bool m_active = false;
+    bool m_immutable = false;
+};
 
 } // namespace
 
@@ -127,16 +190,17 @@ TEST_F(DrawFileTest, FailedRewriteKeepsTheOldFile)
 {
     DrawFile file(path());
     ASSERT_TRUE(file.rewrite(three));
-    // A folder that cannot be written: the new content cannot even be started beside the file.
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool canStillWrite = QFileInfo(dir.path()).isWritable(); // true when running as root
-    const bool rewritten = file.rewrite({three[0]});
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (canStillWrite)
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    EXPECT_FALSE(rewritten);
-    EXPECT_FALSE(file.errorString().isEmpty());
+    {
+        // A folder nothing can be written into: the new content cannot even be started beside
+        // the draw file.
+        const ReadOnlyFolder locked(dir.path());
+        if (!locked.active())
+            GTEST_SKIP() << "this system cannot make a folder read-only for this user";
+        EXPECT_FALSE(file.rewrite({three[0]}));
+        EXPECT_FALSE(file.errorString().isEmpty());
+    }
     EXPECT_EQ(file.readAll().value(), three);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZahlenAU.dat")});
 }
 
 TEST_F(DrawFileTest, BytesAboveFortyFiveSurviveUntouched)
