@@ -368,14 +368,11 @@ void LottoZahlen::FormShow()
     m_sortieren = false;
     m_berechnunglaeuft = false;
 
-    // 5.
+    // 5. The load also sets the run limit and the proxy port's fallback.
     if (!loadSettings()) {
         m_startUpStopped = true;
         return;
     }
-    m_laufMax = m_ui->UpDown7->value() * 1000;
-    if (m_ui->ProxyHostEdit->text().isEmpty())
-        m_ui->ProxyPortEdit->setText(QStringLiteral("80"));
 
     // 6.
     m_zahlenFile = DrawFile::defaultFileName();
