@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <memory>
 
 // What the window tests share: draws made in code, a program folder of their own, the
 // controls found by their object names.
@@ -58,5 +59,24 @@ T *control(const QObject *root, const QString &name)
         qFatal("missing control %s", qPrintable(name));
     return w;
 }
+
+// The frame of a window test: a program folder of its own and the main window in it.
+class WindowTest : public QObject
+{
+protected:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<LottoZahlen> m_window;
+
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        return control<T>(m_window.get(), name);
+    }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return child<T>(QLatin1String(name));
+    }
+};
 
 } // namespace zahlora::test

@@ -21,25 +21,11 @@
 using namespace zahlora;
 using zahlora::test::draw;
 
-class ComputationTest : public QObject
+class ComputationTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<LottoZahlen> m_window;
-
-    template<typename T>
-    T *child(const QString &name) const
-    {
-        return test::control<T>(m_window.get(), name);
-    }
-    template<typename T>
-    T *child(const char *name) const
-    {
-        return child<T>(QLatin1String(name));
-    }
-
     QStringList row(int r) const
     {
         QStringList texts;

@@ -32,14 +32,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class LanguageUiTest : public QObject
+class LanguageUiTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<LottoZahlen> m_window;
-
     QString land() const { return m_home->filePath(QStringLiteral("land")) + QLatin1Char('/'); }
 
     void create()
@@ -54,16 +51,6 @@ private:
         m_window->FormShow();
     }
 
-    template<typename T>
-    T *child(const QString &name) const
-    {
-        return test::control<T>(m_window.get(), name);
-    }
-    template<typename T>
-    T *child(const char *name) const
-    {
-        return child<T>(QLatin1String(name));
-    }
 
     QString checkedLanguage() const
     {

@@ -26,14 +26,11 @@ const QDate fixedToday(2026, 1, 10);
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public test::WindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<LottoZahlen> m_window;
-
     // Sat 13.12., Wed 17.12., Sat 20.12., Mon 22.12.2025, Sat 27.12.2025
     QVector<DrawRecord> history() const
     {
@@ -53,16 +50,6 @@ private:
         m_window->FormShow();
     }
 
-    template<typename T>
-    T *child(const QString &name) const
-    {
-        return test::control<T>(m_window.get(), name);
-    }
-    template<typename T>
-    T *child(const char *name) const
-    {
-        return child<T>(QLatin1String(name));
-    }
 
     QLineEdit *field(int row, int f) const { return child<QLineEdit>(sheet::fieldName(row, f).toLatin1().constData()); }
 
