@@ -297,6 +297,23 @@ private slots:
         QTest::mouseClick(child<QLabel>("Label43"), Qt::LeftButton);
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("open url:")));
+        // A link to the shop opens its partner address instead of the caption.
+        QTest::mouseClick(child<QLabel>("Label56"), Qt::LeftButton);
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QVERIFY(Dialogs::shown().last().contains(QStringLiteral("ref=")));
+        QVERIFY(Dialogs::shown().last().contains(QStringLiteral("tnb=")));
+    }
+
+    void hintsShowInTheStatusBar()
+    {
+        start();
+        for (const char *name : {"Label28", "SpeedButton6", "BitBtn4", "CheckBox4", "Edit85"}) {
+            auto *w = child<QWidget>(name);
+            QVERIFY2(!w->toolTip().isEmpty(), name);
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(w, &enter);
+            QCOMPARE(m_window->statusText(1), w->toolTip());
+        }
     }
 };
 
