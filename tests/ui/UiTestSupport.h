@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Dialogs.h"
 #include "LottoZahlen.h"
-
-#include "history/DrawDate.h"
-#include "history/DrawRecord.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +16,12 @@
 // controls found by their object names.
 namespace zahlora::test {
 
-inline DrawRecord draw(const QDate &date, std::initializer_list<int> numbers)
+// Every dialog answered by the test: none shown, none scripted yet.
+inline void scriptDialogs()
 {
-    DrawRecord r;
-    r.date = drawdate::fromDate(date);
-    int i = 0;
-    for (int n : numbers)
-        if (i < 8)
-            r.numbers[i++] = static_cast<quint8>(n);
-    return r;
+    Dialogs::setScripted(true);
+    Dialogs::clearShown();
+    Dialogs::scriptAnswers({});
 }
 
 // A start in the given program folder with a fixed clock, its own settings store and no draw

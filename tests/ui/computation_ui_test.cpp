@@ -39,9 +39,7 @@ private:
 private slots:
     void init()
     {
-        Dialogs::setScripted(true);
-        Dialogs::clearShown();
-        Dialogs::scriptAnswers({});
+        test::scriptDialogs();
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"), m_home->filePath(QStringLiteral("ZahlenAU.dat"))));
         test::copyLanguageFiles(*m_home);

@@ -64,8 +64,7 @@ private:
 private slots:
     void init()
     {
-        Dialogs::setScripted(true);
-        Dialogs::clearShown();
+        test::scriptDialogs();
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat")))
                     .rewrite({draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40})}));

@@ -72,9 +72,7 @@ private:
 private slots:
     void init()
     {
-        Dialogs::setScripted(true);
-        Dialogs::clearShown();
-        Dialogs::scriptAnswers({});
+        test::scriptDialogs();
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(DrawFile(drawFile()).rewrite(history()));
     }

@@ -55,9 +55,7 @@ private:
 private slots:
     void init()
     {
-        Dialogs::setScripted(true);
-        Dialogs::clearShown();
-        Dialogs::scriptAnswers({});
+        test::scriptDialogs();
         m_home = std::make_unique<QTemporaryDir>();
         DrawRecord r;
         r.date = drawdate::fromDate(QDate(2025, 12, 27));

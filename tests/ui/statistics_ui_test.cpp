@@ -27,9 +27,7 @@ private:
 private slots:
     void init()
     {
-        Dialogs::setScripted(true);
-        Dialogs::clearShown();
-        Dialogs::scriptAnswers({});
+        test::scriptDialogs();
         m_home = std::make_unique<QTemporaryDir>();
         const QVector<DrawRecord> history{draw(QDate(2025, 11, 29), {1, 2, 3, 10, 20, 30, 40, 41}),
                                           draw(QDate(2025, 12, 6), {2, 3, 4, 11, 21, 31, 42, 43}),
