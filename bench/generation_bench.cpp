@@ -55,7 +55,7 @@ ComputationInput historyBoundInput()
 {
     ComputationInput in = designInput();
     in.startDate = QDate(1986, 1, 1);
-    in.parameters.upDown6 = 3;
+    in.parameters.hitsInWindow = 3;
     return in;
 }
 
@@ -134,7 +134,7 @@ BENCHMARK(BM_HistoryCheck_Reference)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 static void computationBothWays(benchmark::State &state, bool reference)
 {
     ComputationInput in = historyBoundInput();
-    in.parameters.upDown7 = 2;
+    in.parameters.runLimitThousands = 2;
     if (reference)
         in.referenceDrawFile = drawFilePath();
     ComputationResult r;
@@ -153,7 +153,7 @@ BENCHMARK(BM_Computation2000Runs_Reference)->Unit(benchmark::kMillisecond);
 static void BM_TwelveTips_Design(benchmark::State &state)
 {
     ComputationInput in = designInput();
-    in.parameters.upDown8 = 12;
+    in.parameters.tips = 12;
     ComputationResult r;
     quint32 seed = 1;
     for (auto _ : state) {

@@ -33,3 +33,4 @@ int runStats(CliContext &context, const QStringList &arguments);
 int runSettings(CliContext &context, const QStringList &arguments);
 int runEvaluate(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);
+int runParameters(CliContext &context, const QStringList &arguments);

@@ -26,7 +26,9 @@ const char *const usage =
     "  --to DATE       end of the statistics window, DateTimePicker1 (default: today)\n"
     "  --from DATE     start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
     "  --days LIST     weekday boxes, any of sat,wed,mon separated by commas (default: all)\n"
-    "  --set NAME=V    a control of the computation: CheckBoxN=0|1 or UpDownN=position\n"
+    "  --set NAME=V    a parameter of the computation by key or control name: a check box\n"
+    "                  takes 0 or 1 (no-hit-in-window=0, CheckBox9=0), a spin button a\n"
+    "                  position (tips=12, UpDown8=12); zahlora-cli parameters lists them\n"
     "  --lock R=NUMS   row R (1..12) locked with six numbers 1..45\n"
     "  --stored        start from the parameters, weekday boxes and start date kept in the\n"
     "                  settings store instead of the design values (--set still overrides)\n"
@@ -143,10 +145,10 @@ int runGenerate(CliContext &context, const QStringList &arguments)
         const QMap<QString, QVariant> values = settings::effectiveValuesFromFile(storePath, QDate::currentDate(), &problems);
         for (const QString &problem : problems)
             context.err << storePath << ": " << problem << '\n';
-        for (const parameters::Descriptor &d : parameters::all()) {
-            const QVariant v = values.value(QLatin1String(d.name));
+        for (const parameters::Parameter &d : parameters::all()) {
+            const QVariant v = values.value(d.controlName());
             if (v.isValid())
-                parameters::set(input.parameters, QLatin1String(d.name), d.isCheckBox ? int(v.toBool()) : v.toInt());
+                parameters::set(input.parameters, d.controlName(), d.isCheck() ? int(v.toBool()) : v.toInt());
         }
         const auto box = [&](const char *name, bool fallback) {
             const QVariant v = values.value(QLatin1String(name));
@@ -182,7 +184,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
         seed = Random::clockSeed();
     input.random.setSeed(seed);
 
-    // No number-pool dialog here: with CheckBox20 on the pool is kept as built.
+    // No number-pool dialog here: with show-pool (CheckBox20) on the pool is kept as built.
     const ComputationResult result = runComputation(input);
     if (result.outcome == ComputationResult::Outcome::Refused || result.outcome == ComputationResult::Outcome::Failed) {
         context.err << result.error << '\n';

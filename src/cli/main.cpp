@@ -26,6 +26,7 @@ const CommandEntry commands[] = {
     {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
     {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
     {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
+    {"parameters", runParameters, "list the parameters of the computation that generate --set takes"},
 };
 
 QString commandList()

@@ -708,13 +708,13 @@ void LottoZahlen::setStatusText(int panel, const QString &text)
 GenerationParameters LottoZahlen::generationParameters() const
 {
     GenerationParameters p;
-    for (const parameters::Descriptor &d : parameters::all()) {
-        const QString name = QLatin1String(d.name);
-        if (d.isCheckBox) {
+    for (const parameters::Parameter &d : parameters::all()) {
+        const QString name = d.controlName();
+        if (d.isCheck()) {
             if (auto *box = findChild<QCheckBox *>(name))
-                p.*d.checkBox = box->isChecked();
+                p.*d.check = box->isChecked();
         } else if (auto *spin = findChild<QSpinBox *>(name)) {
-            p.*d.upDown = spin->value();
+            p.*d.spin = spin->value();
         }
     }
     return p;
@@ -759,7 +759,7 @@ void LottoZahlen::Label28Click()
     m_idleCaption = m_ui->BitBtn4->text();
     m_ui->BitBtn4->setText(stopCaption.isEmpty() ? QStringLiteral("Stop") : stopCaption);
     m_sortieren = false;
-    m_laufMax = input.parameters.laufMax();
+    m_laufMax = input.parameters.runLimit();
     m_berechnunglaeuft = true;
     m_stopRequested = false;
     SpeedButton11Click();

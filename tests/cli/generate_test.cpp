@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,4 +130,45 @@ TEST_F(Generate, BadArgumentsAreRefused)
     const Output noFile = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1")});
     EXPECT_EQ(noFile.exitCode, 1);
     EXPECT_TRUE(noFile.err.contains(QStringLiteral("ZahlenAU.dat"))) << noFile.err.toStdString();
+}
+
+TEST_F(Generate, ParametersListsWhatSetTakesByKeyOrControl)
+{
+    const Output listed = cli(home, {QStringLiteral("parameters")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 45) << listed.out.toStdString();
+    QStringList keys;
+    for (const QString &line : lines) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(words.size(), 6) << line.toStdString();
+        keys << words[0];
+        // Each line's key and control name are taken by --set with the design value.
+        for (const QString &name : {words[0], words[1]}) {
+            const Output run = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("3"),
+                                          QStringLiteral("--set"), name + QLatin1Char('=') + QString::number(words[4].toInt() + 1)});
+            EXPECT_EQ(run.exitCode, 2) << name.toStdString() << " refuses a value above its maximum";
+            EXPECT_TRUE(run.err.contains(name)) << run.err.toStdString();
+        }
+    }
+    // A whole line: key, control, design, minimum, maximum, description.
+    EXPECT_GE(lines.indexOf(QRegularExpression(QStringLiteral("no-hit-in-window +CheckBox9 +1 +0 +1 \\S.*"))), 0);
+    EXPECT_GE(lines.indexOf(QRegularExpression(QStringLiteral("run-limit-thousands +UpDown7 +50 +1 +30000 \\S.*"))), 0);
+    EXPECT_EQ(keys.removeDuplicates(), 0);
+
+    const QStringList base = {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("3"),
+                              QStringLiteral("--to"), QStringLiteral("2025-06-30")};
+    const Output byKey = cli(home, base + QStringList{QStringLiteral("--set"), QStringLiteral("no-hit-in-window=0"),
+                                                     QStringLiteral("--set"), QStringLiteral("tips=9")});
+    const Output byControl = cli(home, base + QStringList{QStringLiteral("--set"), QStringLiteral("CheckBox9=0"),
+                                                         QStringLiteral("--set"), QStringLiteral("UpDown8=9")});
+    const Output design = cli(home, base);
+    ASSERT_EQ(byKey.exitCode, 0) << byKey.err.toStdString();
+    EXPECT_EQ(byKey.out, byControl.out);
+    EXPECT_NE(byKey.out, design.out);
+    EXPECT_TRUE(byKey.out.contains(QStringLiteral("row 9: "))) << byKey.out.toStdString();
+    EXPECT_FALSE(byKey.out.contains(QStringLiteral("row 9: -"))) << byKey.out.toStdString();
+
+    const Output help = cli(home, {QStringLiteral("generate"), QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("zahlora-cli parameters"))) << help.out.toStdString();
 }

@@ -36,12 +36,12 @@ inline QVector<DrawRecord> bundledHistory()
 inline GenerationParameters allRulesOff()
 {
     GenerationParameters p;
-    p.checkBox14 = p.checkBox10 = false;
-    p.checkBox3 = p.checkBox24 = p.checkBox9 = p.checkBox28 = false;
-    p.checkBox4 = p.checkBox5 = p.checkBox23 = false;
-    p.checkBox18 = false;
-    p.upDown1 = 21;
-    p.upDown2 = 279;
+    p.rareNumbers = p.overdueNumbers = false;
+    p.limitCommonWithTips = p.requireCommonWithTips = p.noHitInWindow = p.noHitInRecent = false;
+    p.limitLastDraw = p.limitSecondLastDraw = p.limitThirdLastDraw = false;
+    p.noRunOfThree = false;
+    p.sumMin = 21;
+    p.sumMax = 279;
     return p;
 }
 

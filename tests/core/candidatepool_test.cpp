@@ -74,7 +74,7 @@ TEST(CandidatePool, AllOptionsOffHoldsEveryNumberOnceAndOneTwice)
 TEST(CandidatePool, NeighboursOfTheLastDrawOnly)
 {
     GenerationParameters p = test::allRulesOff();
-    p.checkBox15 = p.checkBox19 = true;
+    p.onlyPreferredNumbers = p.neighboursOfLastDraw = true;
     const PoolBuild b = buildPool(p, lastDraw({3, 9, 17, 22, 30, 41, 12, 45}), {});
     QVector<quint8> expected;
     for (int n : {2, 4, 8, 10, 16, 18, 21, 23, 29, 31, 40, 42, 11, 13, 44})
@@ -99,13 +99,13 @@ TEST(CandidatePool, ExclusionsAndCompaction)
     const std::array<int, 8> last = {3, 9, 17, 22, 30, 41, 12, 45};
     const Case cases[] = {
         {"last draw with limit 0, supplementary numbers included",
-         [](GenerationParameters &p) { p.checkBox4 = true; p.upDown4 = 0; },
+         [](GenerationParameters &p) { p.limitLastDraw = true; p.lastDrawMax = 0; },
          [&](int n) { return std::find(last.begin(), last.end(), n) != last.end() ? 0 : n == 1 ? 2 : 1; }},
         {"limit 0 without its check box removes nothing",
-         [](GenerationParameters &p) { p.checkBox4 = false; p.upDown4 = 0; }, [](int n) { return n == 1 ? 2 : 1; }},
-        {"lower 1..31: a single entry disappears", [](GenerationParameters &p) { p.checkBox30 = true; },
+         [](GenerationParameters &p) { p.limitLastDraw = false; p.lastDrawMax = 0; }, [](int n) { return n == 1 ? 2 : 1; }},
+        {"lower 1..31: a single entry disappears", [](GenerationParameters &p) { p.fewerDayNumbers = true; },
          [](int n) { return n == 1 ? 1 : n <= 31 ? 0 : 1; }},
-        {"avoid 1..12 and lower 1..31", [](GenerationParameters &p) { p.checkBox29 = p.checkBox30 = true; },
+        {"avoid 1..12 and lower 1..31", [](GenerationParameters &p) { p.avoidMonthNumbers = p.fewerDayNumbers = true; },
          [](int n) { return n <= 31 ? 0 : 1; }},
     };
     for (const Case &c : cases) {
@@ -120,7 +120,7 @@ TEST(CandidatePool, ExclusionsAndCompaction)
     // Compaction order, worked by hand: 1..45, 1 with every entry below 13 emptied. Place 0 takes
     // the last entry (an emptied 1), then 45; place 1 takes 44, .. place 11 takes 34; 13..33 stay.
     GenerationParameters p = test::allRulesOff();
-    p.checkBox29 = true;
+    p.avoidMonthNumbers = true;
     const PoolBuild b = buildPool(p, {}, {});
     QVector<quint8> expected;
     for (int n = 45; n >= 34; --n)
@@ -141,8 +141,8 @@ TEST(CandidatePool, GroupBands)
         pairs.append(b);
     stats.series[PoolStatistic::Pairs] = bars(pairs);
     GenerationParameters p = test::allRulesOff();
-    p.checkBox15 = true;
-    p.checkBox1 = p.checkBox11 = true;
+    p.onlyPreferredNumbers = true;
+    p.frequentPairs = p.rarestPairs = true;
     QStringList statusTexts;
     const PoolBuild b = buildPool(p, {}, stats.source(), {}, [&](const QString &t) { statusTexts.append(t); });
     EXPECT_EQ(stats.requests[PoolStatistic::Pairs], 1) << "the rarest pairs reuse the frequent pairs' statistic";
@@ -165,7 +165,7 @@ TEST(CandidatePool, GroupBands)
     quads[42] = quads[43] = quads[44] = 0.0;
     quadStats.series[PoolStatistic::Quads] = bars(quads, true);
     GenerationParameters q = test::allRulesOff();
-    q.checkBox15 = q.checkBox7 = q.checkBox13 = true;
+    q.onlyPreferredNumbers = q.frequentQuads = q.rarestQuads = true;
     QStringList quadTexts;
     const PoolBuild qb = buildPool(q, {}, quadStats.source(), {}, [&](const QString &t) { quadTexts.append(t); });
     EXPECT_EQ(qb.pool.entries, QVector<quint8>({10, 11, 12, 13, 20, 21, 22, 23}));
@@ -175,7 +175,7 @@ TEST(CandidatePool, GroupBands)
     FakeStatistics flat;
     flat.series[PoolStatistic::Triples] = bars(QVector<double>(43, 0.0));
     GenerationParameters t = test::allRulesOff();
-    t.checkBox15 = t.checkBox6 = t.checkBox12 = true;
+    t.onlyPreferredNumbers = t.frequentTriples = t.rarestTriples = true;
     EXPECT_EQ(buildPool(t, {}, flat.source()).pool.count(), 0);
 }
 
@@ -192,8 +192,8 @@ TEST(CandidatePool, NumberBandsRoundHalfToEven)
         freq.append(n % 16);
     stats.series[PoolStatistic::Frequency] = bars(freq);
     GenerationParameters p = test::allRulesOff();
-    p.checkBox15 = p.checkBox2 = p.checkBox14 = true;
-    p.upDown12 = p.upDown14 = 30;
+    p.onlyPreferredNumbers = p.frequentNumbers = p.rareNumbers = true;
+    p.frequentTopPercent = p.rareBottomPercent = 30;
     QStringList texts;
     const PoolBuild b = buildPool(p, {}, stats.source(), {}, [&](const QString &t) { texts.append(t); });
     EXPECT_EQ(stats.requests[PoolStatistic::Frequency], 1);
@@ -215,8 +215,8 @@ TEST(CandidatePool, NumberBandsRoundHalfToEven)
         gaps.append(n <= 26 ? n : 1);
     overdue.series[PoolStatistic::Overdue] = bars(gaps);
     GenerationParameters o = test::allRulesOff();
-    o.checkBox15 = o.checkBox10 = true;
-    o.upDown13 = 30;
+    o.onlyPreferredNumbers = o.overdueNumbers = true;
+    o.overdueTopPercent = 30;
     QStringList overdueTexts;
     const PoolBuild ob = buildPool(o, {}, overdue.source(), {}, [&](const QString &t) { overdueTexts.append(t); });
     EXPECT_EQ(ob.pool.weights()[18], 2);
@@ -228,14 +228,14 @@ TEST(CandidatePool, NumberBandsRoundHalfToEven)
     FakeStatistics flat;
     flat.series[PoolStatistic::Frequency] = bars(QVector<double>(45, 7.0));
     GenerationParameters f = test::allRulesOff();
-    f.checkBox15 = f.checkBox2 = true;
+    f.onlyPreferredNumbers = f.frequentNumbers = true;
     EXPECT_EQ(buildPool(f, {}, flat.source()).pool.count(), 45 * 3);
 }
 
 TEST(CandidatePool, DialogKeepsRebuildsOrCancels)
 {
     GenerationParameters p = test::allRulesOff();
-    p.checkBox20 = true;
+    p.showPool = true;
     NumberList shown;
     int calls = 0;
     auto answer = [&](PoolDialogChoice choice, NumberList list = {}) {
@@ -268,7 +268,7 @@ TEST(CandidatePool, DialogKeepsRebuildsOrCancels)
     EXPECT_EQ(buildPool(p, {}, {}, answer(PoolDialogChoice::Cancel)).outcome, PoolBuild::Outcome::Cancelled);
 
     calls = 0;
-    p.checkBox20 = false;
+    p.showPool = false;
     buildPool(p, {}, {}, answer(PoolDialogChoice::Cancel));
     EXPECT_EQ(calls, 0) << "without CheckBox20 the dialog is not shown";
 }

@@ -88,12 +88,12 @@ QStringList brokenRules(const Tip &tip, int row, const std::vector<Tip> &earlier
             const int o = common(tip, e);
             largest = std::max(largest, o);
             smallest = std::min(smallest, o);
-            if (p.checkBox27 && row >= 3 && (o > p.upDown3 || o < p.upDown9))
+            if (p.commonBoundsPerTip && row >= 3 && (o > p.commonWithTipsMax || o < p.commonWithTipsMin))
                 broken << QStringLiteral("pairwise overlap");
         }
-        if (p.checkBox3 && smallest > p.upDown3)
+        if (p.limitCommonWithTips && smallest > p.commonWithTipsMax)
             broken << QStringLiteral("upper overlap");
-        if (p.checkBox24 && row >= 3 && largest < p.upDown9)
+        if (p.requireCommonWithTips && row >= 3 && largest < p.commonWithTipsMin)
             broken << QStringLiteral("lower overlap");
     }
     int pairs = 0, runs = 0;
@@ -101,14 +101,14 @@ QStringList brokenRules(const Tip &tip, int row, const std::vector<Tip> &earlier
         pairs += distinct.count(n + 1) ? 1 : 0;
         runs += distinct.count(n + 1) && distinct.count(n + 2) ? 1 : 0;
     }
-    if (p.checkBox8 && pairStillForced && pairs == 0)
+    if (p.forcePair && pairStillForced && pairs == 0)
         broken << QStringLiteral("forced pair");
-    if (p.checkBox18 && runs > 0)
+    if (p.noRunOfThree && runs > 0)
         broken << QStringLiteral("run of three");
     const int sum = std::accumulate(tip.begin(), tip.end(), 0);
-    if (sum < p.upDown1 || sum > p.upDown2)
+    if (sum < p.sumMin || sum > p.sumMax)
         broken << QStringLiteral("sum");
-    const std::pair<bool, int> limits[] = {{p.checkBox4, p.upDown4}, {p.checkBox5, p.upDown5}, {p.checkBox23, p.upDown11}};
+    const std::pair<bool, int> limits[] = {{p.limitLastDraw, p.lastDrawMax}, {p.limitSecondLastDraw, p.secondLastDrawMax}, {p.limitThirdLastDraw, p.thirdLastDrawMax}};
     for (int d = 0; d < 3; ++d) {
         const auto [on, limit] = limits[d];
         if (!on || (limit == 0 && (row < 4 || row > 6)))
@@ -125,11 +125,11 @@ QStringList brokenRules(const Tip &tip, int row, const std::vector<Tip> &earlier
         even += n % 2 == 0;
         primes += QList<int>({2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43}).contains(n);
     }
-    if (p.checkBox25 && even < p.upDown15)
+    if (p.requireEven && even < p.evenMin)
         broken << QStringLiteral("even");
-    if (p.checkBox26 && 6 - even < p.upDown16)
+    if (p.requireOdd && 6 - even < p.oddMin)
         broken << QStringLiteral("odd");
-    if (p.checkBox22 && primes < p.upDown10)
+    if (p.requirePrimes && primes < p.primesMin)
         broken << QStringLiteral("primes");
     const double from = drawdate::fromDate(in.startDate), to = drawdate::fromDate(end);
     for (const DrawRecord &r : in.records) {
@@ -137,9 +137,9 @@ QStringList brokenRules(const Tip &tip, int row, const std::vector<Tip> &earlier
             continue;
         const Comparison c = zettelcheck(tip, r.zahl());
         const int hits = c.gewinn + c.zusatz + c.super;
-        if (p.checkBox9 && r.date > from && hits >= p.upDown6)
+        if (p.noHitInWindow && r.date > from && hits >= p.hitsInWindow)
             broken << QStringLiteral("hit in the window on %1").arg(drawdate::toDate(r.date).toString());
-        if (p.checkBox28 && r.date > to - 3.5 * p.upDown18 && hits >= p.upDown17)
+        if (p.noHitInRecent && r.date > to - 3.5 * p.recentDraws && hits >= p.hitsInRecent)
             broken << QStringLiteral("hit in the last draws on %1").arg(drawdate::toDate(r.date).toString());
     }
     return broken;
@@ -177,22 +177,22 @@ TEST(Computation, EveryTipPassesEveryActiveRule)
     };
     const Set sets[] = {
         {"design", [](P &) {}},
-        {"pairwise overlap 0..1", [](P &p) { p.checkBox27 = true; p.upDown3 = 1; p.upDown9 = 0; }},
-        {"at least one common number", [](P &p) { p.checkBox24 = true; p.upDown9 = 1; p.upDown3 = 3; }},
-        {"forced pair, primes, even", [](P &p) { p.checkBox8 = p.checkBox22 = p.checkBox25 = true; p.upDown10 = 3; p.upDown15 = 3; }},
-        {"odd and a narrow sum", [](P &p) { p.checkBox26 = true; p.upDown16 = 4; p.upDown1 = 120; p.upDown2 = 160; }},
-        {"strict recent draws", [](P &p) { p.upDown4 = 1; p.upDown5 = 0; p.upDown11 = 0; p.checkBox28 = true; p.upDown17 = 2; p.upDown18 = 40; }},
-        {"strict history", [](P &p) { p.upDown6 = 4; }},
+        {"pairwise overlap 0..1", [](P &p) { p.commonBoundsPerTip = true; p.commonWithTipsMax = 1; p.commonWithTipsMin = 0; }},
+        {"at least one common number", [](P &p) { p.requireCommonWithTips = true; p.commonWithTipsMin = 1; p.commonWithTipsMax = 3; }},
+        {"forced pair, primes, even", [](P &p) { p.forcePair = p.requirePrimes = p.requireEven = true; p.primesMin = 3; p.evenMin = 3; }},
+        {"odd and a narrow sum", [](P &p) { p.requireOdd = true; p.oddMin = 4; p.sumMin = 120; p.sumMax = 160; }},
+        {"strict recent draws", [](P &p) { p.lastDrawMax = 1; p.secondLastDrawMax = 0; p.thirdLastDrawMax = 0; p.noHitInRecent = true; p.hitsInRecent = 2; p.recentDraws = 40; }},
+        {"strict history", [](P &p) { p.hitsInWindow = 4; }},
         {"group and number preferences",
-         [](P &p) { p.checkBox1 = p.checkBox12 = p.checkBox7 = p.checkBox2 = p.checkBox19 = p.checkBox29 = p.checkBox30 = true; }},
-        {"only preferred numbers", [](P &p) { p.checkBox15 = p.checkBox11 = p.checkBox13 = true; }},
+         [](P &p) { p.frequentPairs = p.rarestTriples = p.frequentQuads = p.frequentNumbers = p.neighboursOfLastDraw = p.avoidMonthNumbers = p.fewerDayNumbers = true; }},
+        {"only preferred numbers", [](P &p) { p.onlyPreferredNumbers = p.rarestPairs = p.rarestQuads = true; }},
     };
     int filled = 0;
     for (const Set &s : sets) {
         for (quint32 seed : {7u, 4242u}) {
             ComputationInput in = designInput(seed);
-            in.parameters.upDown8 = 12;
-            in.parameters.upDown7 = 5; // 5000 runs: no relaxation step fires
+            in.parameters.tips = 12;
+            in.parameters.runLimitThousands = 5; // 5000 runs: no relaxation step fires
             s.set(in.parameters);
             if (seed == 4242u)
                 in.days = WeekdaySelection{true, false, false};
@@ -229,9 +229,9 @@ TEST(Computation, EveryTipPassesEveryActiveRule)
 TEST(Computation, ParametersThatRejectEverythingEndAtTheRunLimit)
 {
     ComputationInput in = designInput(11);
-    in.parameters.upDown1 = 200;
-    in.parameters.upDown2 = 100;
-    in.parameters.upDown7 = 3;
+    in.parameters.sumMin = 200;
+    in.parameters.sumMax = 100;
+    in.parameters.runLimitThousands = 3;
     setRow(in.sheet, 4, {1, 2, 3, 4, 5, 6});
     const ComputationResult res = runComputation(in);
     ASSERT_EQ(res.outcome, ComputationResult::Outcome::Finished);
@@ -244,10 +244,10 @@ TEST(Computation, ParametersThatRejectEverythingEndAtTheRunLimit)
 TEST(Computation, LockedRowsStayAndCountForTheOverlap)
 {
     ComputationInput in = designInput(5);
-    in.parameters.upDown8 = 3;
-    in.parameters.checkBox27 = true;
-    in.parameters.upDown3 = 0;   // from row 3 on: no common number with any earlier row
-    in.parameters.upDown9 = 0;
+    in.parameters.tips = 3;
+    in.parameters.commonBoundsPerTip = true;
+    in.parameters.commonWithTipsMax = 0;   // from row 3 on: no common number with any earlier row
+    in.parameters.commonWithTipsMin = 0;
     setRow(in.sheet, 2, {40, 3, 17, 9, 25, 1});
     setRow(in.sheet, 5, {45, 44, 43, 12, 11, 10});
     setRow(in.sheet, 7, {5, 6, 7, 8, 9, 10}, false);   // unlocked: cleared
@@ -311,7 +311,7 @@ TEST(Computation, FastAndReferenceHistoryChecksGiveTheSameSheets)
     struct Variant
     {
         quint32 seed;
-        int upDown6;
+        int hitsInWindow;
         WeekdaySelection days;
         QDate start;
     };
@@ -322,9 +322,9 @@ TEST(Computation, FastAndReferenceHistoryChecksGiveTheSameSheets)
     };
     for (const Variant &v : variants) {
         ComputationInput in = designInput(v.seed);
-        in.parameters.upDown6 = v.upDown6;
-        in.parameters.upDown7 = 2;
-        in.parameters.upDown8 = 12;
+        in.parameters.hitsInWindow = v.hitsInWindow;
+        in.parameters.runLimitThousands = 2;
+        in.parameters.tips = 12;
         in.days = v.days;
         in.startDate = v.start;
         const ComputationResult fast = runComputation(in);
@@ -369,7 +369,7 @@ ComputationInput sixNumberInput()
     in.startDate = QDate(2024, 1, 1);
     in.endDate = QDate(2024, 6, 22);
     in.parameters = test::allRulesOff();
-    in.parameters.checkBox20 = true;
+    in.parameters.showPool = true;
     return in;
 }
 
@@ -387,7 +387,7 @@ void lockRowsBefore(ComputationInput &in, int row)
 {
     for (int r = 1; r < row; ++r)
         setRow(in.sheet, r, {r, r + 1, r + 2, r + 3, r + 4, r + 5});
-    in.parameters.upDown8 = row;
+    in.parameters.tips = row;
 }
 
 } // namespace
@@ -400,25 +400,25 @@ TEST(Computation, RelaxationStepsFireAtFixedRunsAndAreRestored)
         const char *name;
         int row;                                // the first row that is drawn
         std::function<void(GenerationParameters &)> set;
-        int upDown7;
+        int runLimitThousands;
         int expectedRuns;                       // the run the row passed in; 0: never
     };
     const Case cases[] = {
         // UpDown6 3 -> 6 at run limit - 20000: 4 hits on R0 no longer count.
-        {"history X raised in row 3", 3, [](GenerationParameters &p) { p.checkBox9 = true; p.upDown6 = 3; }, 21, 1000},
-        {"no relaxation in row 1", 1, [](GenerationParameters &p) { p.checkBox9 = true; p.upDown6 = 3; }, 21, 0},
-        {"no relaxation in row 2", 2, [](GenerationParameters &p) { p.checkBox9 = true; p.upDown6 = 3; }, 21, 0},
+        {"history X raised in row 3", 3, [](GenerationParameters &p) { p.noHitInWindow = true; p.hitsInWindow = 3; }, 21, 1000},
+        {"no relaxation in row 1", 1, [](GenerationParameters &p) { p.noHitInWindow = true; p.hitsInWindow = 3; }, 21, 0},
+        {"no relaxation in row 2", 2, [](GenerationParameters &p) { p.noHitInWindow = true; p.hitsInWindow = 3; }, 21, 0},
         // UpDown5 1 -> 2 at limit - 10000 (3 shared numbers still too many), -> 3 at limit - 5000.
-        {"second-last draw limit raised twice", 3, [](GenerationParameters &p) { p.checkBox5 = true; p.upDown5 = 1; }, 11, 6000},
+        {"second-last draw limit raised twice", 3, [](GenerationParameters &p) { p.limitSecondLastDraw = true; p.secondLastDrawMax = 1; }, 11, 6000},
         // Row 8 raises UpDown5 to 2 only, so the candidate never passes.
-        {"row 8 raises the second-last limit once", 8, [](GenerationParameters &p) { p.checkBox5 = true; p.upDown5 = 1; }, 11, 0},
+        {"row 8 raises the second-last limit once", 8, [](GenerationParameters &p) { p.limitSecondLastDraw = true; p.secondLastDrawMax = 1; }, 11, 0},
         // CheckBox8 off at half the run limit: the six numbers hold no pair.
-        {"forced pair dropped at half the limit", 1, [](GenerationParameters &p) { p.checkBox8 = true; }, 1, 500},
+        {"forced pair dropped at half the limit", 1, [](GenerationParameters &p) { p.forcePair = true; }, 1, 500},
     };
     for (const Case &c : cases) {
         ComputationInput in = sixNumberInput();
         c.set(in.parameters);
-        in.parameters.upDown7 = c.upDown7;
+        in.parameters.runLimitThousands = c.runLimitThousands;
         lockRowsBefore(in, c.row);
         ComputationHooks hooks;
         hooks.poolDialog = sixNumbers();
@@ -455,7 +455,7 @@ TEST(Computation, RecentDrawsFollowTheNavigation)
     in.startDate = QDate(2024, 1, 1);
     in.endDate = QDate(2024, 6, 6);   // between two draws: the later one is the last draw
     in.parameters = test::allRulesOff();
-    in.parameters.upDown7 = 1;
+    in.parameters.runLimitThousands = 1;
     ComputationResult res = runComputation(in);
     ASSERT_EQ(res.outcome, ComputationResult::Outcome::Finished);
     EXPECT_EQ(res.recent.draws[0], in.records[4].zahl());
@@ -473,7 +473,7 @@ TEST(Computation, RecentDrawsFollowTheNavigation)
 TEST(Computation, CancelledDialogEndsWithoutDrawing)
 {
     ComputationInput in = designInput(8);
-    in.parameters.checkBox20 = true;
+    in.parameters.showPool = true;
     setRow(in.sheet, 1, {1, 2, 3, 4, 5, 6}, false);
     setRow(in.sheet, 2, {7, 8, 9, 10, 11, 12});
     ComputationHooks hooks;
@@ -495,8 +495,8 @@ TEST(Computation, CancelledDialogEndsWithoutDrawing)
 TEST(Computation, PoolOfFewerThanSixNumbersEndsLikeTheRunLimit)
 {
     ComputationInput in = designInput(8);
-    in.parameters.checkBox14 = in.parameters.checkBox10 = false;
-    in.parameters.checkBox15 = true;   // only preferred numbers, and none is preferred
+    in.parameters.rareNumbers = in.parameters.overdueNumbers = false;
+    in.parameters.onlyPreferredNumbers = true;   // only preferred numbers, and none is preferred
     const ComputationResult res = runComputation(in);
     ASSERT_EQ(res.outcome, ComputationResult::Outcome::Finished);
     EXPECT_EQ(res.pool.count(), 0);
@@ -512,7 +512,7 @@ TEST(Computation, PoolOfFewerThanSixNumbersEndsLikeTheRunLimit)
 TEST(Computation, StopLeavesTheRemainingRowsEmpty)
 {
     ComputationInput in = designInput(21);
-    in.parameters.upDown8 = 12;
+    in.parameters.tips = 12;
     setRow(in.sheet, 6, {1, 2, 3, 4, 5, 6});
     std::atomic_bool stop = false;
     int candidates = 0;

@@ -93,11 +93,11 @@ TEST(Parameters, DesignValuesByControlName)
     ASSERT_EQ(parameters::all().size(), std::size(design)) << "every control is listed once";
     for (const auto &[name, value] : design)
         EXPECT_EQ(parameters::value(p, QLatin1String(name)), value) << name;
-    for (const parameters::Descriptor &d : parameters::all()) {
-        const int v = *parameters::value(p, QLatin1String(d.name));
-        EXPECT_TRUE(v >= d.minimum && v <= d.maximum) << d.name << " design value inside its range";
+    for (const parameters::Parameter &d : parameters::all()) {
+        const int v = *parameters::value(p, QLatin1String(d.control));
+        EXPECT_TRUE(v >= d.minimum && v <= d.maximum) << d.control << " design value inside its range";
     }
-    EXPECT_EQ(p.laufMax(), 50000);
+    EXPECT_EQ(p.runLimit(), 50000);
 }
 
 TEST(Parameters, SetByNameWithRangeChecks)
@@ -139,10 +139,58 @@ TEST(Parameters, SetByNameWithRangeChecks)
     }
     GenerationParameters p;
     ASSERT_FALSE(parameters::set(p, QStringLiteral("UpDown7"), 51));
-    EXPECT_EQ(p.upDown7, 51);
-    EXPECT_EQ(p.laufMax(), 51000);
+    EXPECT_EQ(p.runLimitThousands, 51);
+    EXPECT_EQ(p.runLimit(), 51000);
     ASSERT_FALSE(parameters::set(p, QStringLiteral("CheckBox29"), 1));
-    EXPECT_TRUE(p.checkBox29);
+    EXPECT_TRUE(p.avoidMonthNumbers);
+}
+
+TEST(Parameters, KeyAndControlNameReachTheSameField)
+{
+    QStringList keys;
+    QStringList controls;
+    for (const parameters::Parameter &d : parameters::all()) {
+        keys << d.keyName();
+        controls << d.controlName();
+        EXPECT_EQ(parameters::find(d.keyName()), &d) << d.key;
+        EXPECT_EQ(parameters::find(d.controlName()), &d) << d.control;
+        EXPECT_EQ(parameters::findControl(d.controlName()), &d) << d.control;
+        EXPECT_EQ(parameters::findControl(d.keyName()), nullptr) << d.key;
+        EXPECT_EQ(d.value(GenerationParameters()), d.design) << d.key << ": a fresh set holds the design value";
+
+        // A value other than the design value, set once by key and once by control name, lands
+        // in the same field and in no other.
+        const int other = d.design == d.maximum ? d.minimum : d.maximum;
+        GenerationParameters byKey;
+        GenerationParameters byControl;
+        ASSERT_FALSE(parameters::set(byKey, d.keyName(), other)) << d.key;
+        ASSERT_FALSE(parameters::set(byControl, d.controlName(), other)) << d.control;
+        EXPECT_EQ(byKey, byControl) << d.key;
+        for (const parameters::Parameter &e : parameters::all())
+            EXPECT_EQ(e.value(byKey), &e == &d ? other : e.design) << d.key << " changed " << e.key;
+    }
+    EXPECT_EQ(keys.removeDuplicates(), 0);
+    EXPECT_EQ(controls.removeDuplicates(), 0);
+    for (const QString &key : keys)
+        EXPECT_EQ(key, key.toLower()) << key.toStdString();
+}
+
+TEST(Parameters, ErrorsNameTheParameterAsGiven)
+{
+    GenerationParameters p;
+    EXPECT_EQ(parameters::setFromText(p, QStringLiteral("tips=13")),
+              QStringLiteral("tips takes a position from 1 to 12, not 13."));
+    EXPECT_EQ(parameters::setFromText(p, QStringLiteral("updown8=13")),
+              QStringLiteral("UpDown8 takes a position from 1 to 12, not 13."));
+    EXPECT_EQ(parameters::setFromText(p, QStringLiteral("No-Hit-In-Window=2")),
+              QStringLiteral("no-hit-in-window is a check box and takes 0 or 1, not 2."));
+    ASSERT_FALSE(parameters::setFromText(p, QStringLiteral("no-hit-in-window=0")));
+    EXPECT_FALSE(p.noHitInWindow);
+    EXPECT_EQ(p, [] {
+        GenerationParameters q;
+        q.noHitInWindow = false;
+        return q;
+    }());
 }
 
 // --- Acceptance checks -----------------------------------------------------------------------
@@ -206,51 +254,51 @@ TEST_F(AcceptanceTable, EachRulePassesOneTipAndRejectsAnother)
 {
     using P = GenerationParameters;
     const FilterCase cases[] = {
-        {"upper bound of common numbers", [](P &p) { p.checkBox3 = true; p.upDown3 = 2; }, 2,
+        {"upper bound of common numbers", [](P &p) { p.limitCommonWithTips = true; p.commonWithTipsMax = 2; }, 2,
          {{1, 2, 3, 4, 5, 6}}, {1, 2, 10, 20, 30, 40}, Tip{1, 2, 3, 20, 30, 40}, Rejection::Overlap},
-        {"upper bound looks at the smallest overlap", [](P &p) { p.checkBox3 = true; p.upDown3 = 2; }, 3,
+        {"upper bound looks at the smallest overlap", [](P &p) { p.limitCommonWithTips = true; p.commonWithTipsMax = 2; }, 3,
          {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}, {1, 2, 3, 7, 30, 40}, Tip{1, 2, 3, 7, 8, 9}, Rejection::Overlap},
-        {"pairwise bounds on every earlier row", [](P &p) { p.checkBox27 = true; p.upDown3 = 2; p.upDown9 = 0; }, 3,
+        {"pairwise bounds on every earlier row", [](P &p) { p.commonBoundsPerTip = true; p.commonWithTipsMax = 2; p.commonWithTipsMin = 0; }, 3,
          {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}, {1, 2, 7, 20, 30, 40}, Tip{1, 2, 3, 7, 30, 40}, Rejection::Overlap},
-        {"pairwise lower bound", [](P &p) { p.checkBox27 = true; p.upDown3 = 5; p.upDown9 = 1; }, 3,
+        {"pairwise lower bound", [](P &p) { p.commonBoundsPerTip = true; p.commonWithTipsMax = 5; p.commonWithTipsMin = 1; }, 3,
          {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}, {1, 7, 20, 30, 40, 45}, Tip{1, 20, 30, 40, 44, 45}, Rejection::Overlap},
-        {"lower bound needs two earlier rows", [](P &p) { p.checkBox24 = true; p.upDown9 = 1; }, 2,
+        {"lower bound needs two earlier rows", [](P &p) { p.requireCommonWithTips = true; p.commonWithTipsMin = 1; }, 2,
          {{1, 2, 3, 4, 5, 6}}, {20, 21, 30, 40, 44, 45}, std::nullopt, Rejection::None},
-        {"lower bound", [](P &p) { p.checkBox24 = true; p.upDown9 = 1; }, 3,
+        {"lower bound", [](P &p) { p.requireCommonWithTips = true; p.commonWithTipsMin = 1; }, 3,
          {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}, {1, 21, 30, 40, 44, 45}, Tip{20, 21, 30, 40, 44, 45}, Rejection::Overlap},
-        {"forced pair", [](P &p) { p.checkBox8 = true; }, 1, {}, {5, 12, 13, 20, 31, 40}, Tip{5, 12, 14, 20, 31, 40},
+        {"forced pair", [](P &p) { p.forcePair = true; }, 1, {}, {5, 12, 13, 20, 31, 40}, Tip{5, 12, 14, 20, 31, 40},
          Rejection::ForcedPair},
-        {"no run of three", [](P &p) { p.checkBox18 = true; }, 1, {}, {7, 8, 10, 11, 31, 40}, Tip{7, 8, 9, 20, 31, 40},
+        {"no run of three", [](P &p) { p.noRunOfThree = true; }, 1, {}, {7, 8, 10, 11, 31, 40}, Tip{7, 8, 9, 20, 31, 40},
          Rejection::RunOfThree},
-        {"sum too small", [](P &p) { p.upDown1 = 50; p.upDown2 = 250; }, 1, {}, {1, 2, 3, 4, 5, 35},
+        {"sum too small", [](P &p) { p.sumMin = 50; p.sumMax = 250; }, 1, {}, {1, 2, 3, 4, 5, 35},
          Tip{1, 2, 3, 4, 5, 6}, Rejection::Sum},
-        {"sum too large", [](P &p) { p.upDown1 = 50; p.upDown2 = 250; }, 1, {}, {5, 40, 41, 42, 43, 44},
+        {"sum too large", [](P &p) { p.sumMin = 50; p.sumMax = 250; }, 1, {}, {5, 40, 41, 42, 43, 44},
          Tip{40, 41, 42, 43, 44, 45}, Rejection::Sum},
-        {"last draw, row 1 compares all eight", [](P &p) { p.checkBox4 = true; p.upDown4 = 1; }, 1, {},
+        {"last draw, row 1 compares all eight", [](P &p) { p.limitLastDraw = true; p.lastDrawMax = 1; }, 1, {},
          {12, 20, 25, 33, 40, 44}, Tip{12, 17, 20, 25, 33, 45}, Rejection::LastDraw},
-        {"last draw, row 2 leaves the second supplementary out", [](P &p) { p.checkBox4 = true; p.upDown4 = 1; }, 2,
+        {"last draw, row 2 leaves the second supplementary out", [](P &p) { p.limitLastDraw = true; p.lastDrawMax = 1; }, 2,
          {{0, 0, 0, 0, 0, 0}}, {12, 20, 25, 33, 40, 45}, Tip{12, 17, 20, 25, 33, 45}, Rejection::LastDraw},
-        {"limit 0 is not compared in row 1", [](P &p) { p.checkBox4 = true; p.upDown4 = 0; }, 1, {},
+        {"limit 0 is not compared in row 1", [](P &p) { p.limitLastDraw = true; p.lastDrawMax = 0; }, 1, {},
          {3, 9, 17, 22, 30, 41}, std::nullopt, Rejection::None},
-        {"limit 0 is compared in row 4", [](P &p) { p.checkBox4 = true; p.upDown4 = 0; }, 4,
+        {"limit 0 is compared in row 4", [](P &p) { p.limitLastDraw = true; p.lastDrawMax = 0; }, 4,
          {{}, {}, {}}, {10, 20, 25, 33, 40, 44}, Tip{3, 20, 25, 33, 40, 44}, Rejection::LastDraw},
-        {"second-last draw", [](P &p) { p.checkBox5 = true; p.upDown5 = 1; }, 1, {}, {1, 20, 25, 33, 40, 44},
+        {"second-last draw", [](P &p) { p.limitSecondLastDraw = true; p.secondLastDrawMax = 1; }, 1, {}, {1, 20, 25, 33, 40, 44},
          Tip{1, 8, 25, 33, 40, 44}, Rejection::SecondLastDraw},
-        {"third-last draw", [](P &p) { p.checkBox23 = true; p.upDown11 = 2; }, 7, {{}, {}, {}, {}, {}, {}},
+        {"third-last draw", [](P &p) { p.limitThirdLastDraw = true; p.thirdLastDrawMax = 2; }, 7, {{}, {}, {}, {}, {}, {}},
          {1, 20, 25, 38, 39, 44}, Tip{1, 20, 25, 38, 40, 44}, Rejection::ThirdLastDraw},
-        {"even numbers", [](P &p) { p.checkBox25 = true; p.upDown15 = 3; }, 1, {}, {2, 4, 6, 7, 9, 11},
+        {"even numbers", [](P &p) { p.requireEven = true; p.evenMin = 3; }, 1, {}, {2, 4, 6, 7, 9, 11},
          Tip{2, 4, 7, 9, 11, 13}, Rejection::Even},
-        {"odd numbers", [](P &p) { p.checkBox26 = true; p.upDown16 = 4; }, 1, {}, {1, 3, 5, 7, 10, 20},
+        {"odd numbers", [](P &p) { p.requireOdd = true; p.oddMin = 4; }, 1, {}, {1, 3, 5, 7, 10, 20},
          Tip{1, 3, 5, 10, 20, 30}, Rejection::Odd},
-        {"hits in the statistics window", [](P &p) { p.checkBox9 = true; p.upDown6 = 5; }, 1, {},
+        {"hits in the statistics window", [](P &p) { p.noHitInWindow = true; p.hitsInWindow = 5; }, 1, {},
          {5, 12, 19, 33, 40, 44}, Tip{5, 12, 19, 22, 41, 44}, Rejection::WindowHistory},
-        {"the start date itself is outside the window", [](P &p) { p.checkBox9 = true; p.upDown6 = 3; }, 2,
+        {"the start date itself is outside the window", [](P &p) { p.noHitInWindow = true; p.hitsInWindow = 3; }, 2,
          {{}}, {10, 11, 12, 20, 31, 40}, Tip{5, 12, 19, 20, 31, 40}, Rejection::WindowHistory},
-        {"hits in the last draws", [](P &p) { p.checkBox28 = true; p.upDown17 = 3; p.upDown18 = 20; }, 2, {{}},
+        {"hits in the last draws", [](P &p) { p.noHitInRecent = true; p.hitsInRecent = 3; p.recentDraws = 20; }, 2, {{}},
          {5, 12, 19, 24, 31, 40}, Tip{1, 20, 26, 31, 37, 40}, Rejection::RecentHistory},
-        {"primes", [](P &p) { p.checkBox22 = true; p.upDown10 = 2; }, 1, {}, {2, 3, 8, 10, 12, 14},
+        {"primes", [](P &p) { p.requirePrimes = true; p.primesMin = 2; }, 1, {}, {2, 3, 8, 10, 12, 14},
          Tip{2, 4, 6, 8, 10, 12}, Rejection::Primes},
-        {"first failing rule is reported", [](P &p) { p.checkBox22 = true; p.upDown10 = 6; p.upDown1 = 100; }, 1, {},
+        {"first failing rule is reported", [](P &p) { p.requirePrimes = true; p.primesMin = 6; p.sumMin = 100; }, 1, {},
          {2, 3, 5, 7, 41, 43}, Tip{2, 4, 6, 8, 10, 12}, Rejection::Sum},
     };
     const RecentDraws recent = tableRecent();
@@ -276,7 +324,7 @@ TEST_F(AcceptanceTable, EachRulePassesOneTipAndRejectsAnother)
 TEST_F(AcceptanceTable, UnreadableDrawFileIsReported)
 {
     GenerationParameters p = test::allRulesOff();
-    p.checkBox9 = true;
+    p.noHitInWindow = true;
     ReferenceHistoryChecks reference(dir.filePath(QStringLiteral("missing.dat")), tableWindow());
     EXPECT_EQ(testCandidate({1, 2, 3, 4, 5, 6}, 1, {}, {}, p, reference), Rejection::ReadError);
     EXPECT_FALSE(reference.error().isEmpty());

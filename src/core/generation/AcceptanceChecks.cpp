@@ -203,13 +203,13 @@ Rejection testCandidate(const Tip &c, int row, const SheetMemory &memory, const 
             const int o = shared(mask, memory.masks[static_cast<size_t>(i)]);
             largest = std::max(largest, o);
             smallest = std::min(smallest, o);
-            outsidePairwise = outsidePairwise || o > p.upDown3 || o < p.upDown9;
+            outsidePairwise = outsidePairwise || o > p.commonWithTipsMax || o < p.commonWithTipsMin;
         }
-        if (p.checkBox27 && earlier >= 2 && outsidePairwise)
+        if (p.commonBoundsPerTip && earlier >= 2 && outsidePairwise)
             return Rejection::Overlap;
-        if (p.checkBox3 && p.upDown3 < smallest)
+        if (p.limitCommonWithTips && p.commonWithTipsMax < smallest)
             return Rejection::Overlap;
-        if (p.checkBox24 && earlier >= 2 && largest < p.upDown9)
+        if (p.requireCommonWithTips && earlier >= 2 && largest < p.commonWithTipsMin)
             return Rejection::Overlap;
     }
 
@@ -223,14 +223,14 @@ Rejection testCandidate(const Tip &c, int row, const SheetMemory &memory, const 
                 runOfThree = true;
         }
     }
-    if (p.checkBox8 && !pair)
+    if (p.forcePair && !pair)
         return Rejection::ForcedPair;
-    if (p.checkBox18 && runOfThree)
+    if (p.noRunOfThree && runOfThree)
         return Rejection::RunOfThree;
 
     // 4. Sum, always on.
     const int sum = c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
-    if (sum < p.upDown1 || sum > p.upDown2)
+    if (sum < p.sumMin || sum > p.sumMax)
         return Rejection::Sum;
 
     // 5. to 7. Numbers of the recent draws. A limit of 0 is left to the pool exclusion, except
@@ -241,26 +241,26 @@ Rejection testCandidate(const Tip &c, int row, const SheetMemory &memory, const 
             return false;
         return shared(mask, recent.mask(which, row)) > limit;
     };
-    if (tooMany(p.checkBox4, p.upDown4, 0))
+    if (tooMany(p.limitLastDraw, p.lastDrawMax, 0))
         return Rejection::LastDraw;
-    if (tooMany(p.checkBox5, p.upDown5, 1))
+    if (tooMany(p.limitSecondLastDraw, p.secondLastDrawMax, 1))
         return Rejection::SecondLastDraw;
-    if (tooMany(p.checkBox23, p.upDown11, 2))
+    if (tooMany(p.limitThirdLastDraw, p.thirdLastDrawMax, 2))
         return Rejection::ThirdLastDraw;
 
     // 8. and 9. Even and odd counts.
     int even = 0;
     for (int n : c)
         even += (n % 2 == 0) ? 1 : 0;
-    if (p.checkBox25 && even < p.upDown15)
+    if (p.requireEven && even < p.evenMin)
         return Rejection::Even;
-    if (p.checkBox26 && 6 - even < p.upDown16)
+    if (p.requireOdd && 6 - even < p.oddMin)
         return Rejection::Odd;
 
     // 10. The history checks, the costly ones, last but one. Row 1 asks the statistics window
     // first; the outcome is the same either way.
-    auto recentOk = [&] { return !p.checkBox28 || history.dreierodervierer(c, p.upDown17, p.upDown18); };
-    auto windowOk = [&] { return !p.checkBox9 || history.secheroderfuenfer(c, p.upDown6); };
+    auto recentOk = [&] { return !p.noHitInRecent || history.dreierodervierer(c, p.hitsInRecent, p.recentDraws); };
+    auto windowOk = [&] { return !p.noHitInWindow || history.secheroderfuenfer(c, p.hitsInWindow); };
     auto failed = [&](Rejection r) { return history.error().isEmpty() ? r : Rejection::ReadError; };
     if (row == 1) {
         if (!windowOk())
@@ -275,7 +275,7 @@ Rejection testCandidate(const Tip &c, int row, const SheetMemory &memory, const 
     }
 
     // 11. Primes.
-    if (p.checkBox22 && statistics::primzahlen(c) < p.upDown10)
+    if (p.requirePrimes && statistics::primzahlen(c) < p.primesMin)
         return Rejection::Primes;
     return Rejection::None;
 }

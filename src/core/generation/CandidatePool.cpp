@@ -222,65 +222,65 @@ void Builder::run()
     const QString oneBlank = QStringLiteral(" Max: ");
 
     // 1., 2. Pairs.
-    if (m_p.checkBox1) {
+    if (m_p.frequentPairs) {
         show(QStringLiteral("Berechnung der Paarbildung"));
         request(PoolStatistic::Pairs);
         frequentGroups(43, 2); // the pair 44-45 is never scanned
     }
-    if (m_p.checkBox11) {
-        if (!m_p.checkBox1) {
+    if (m_p.rarestPairs) {
+        if (!m_p.frequentPairs) {
             show(QStringLiteral("Berechnung der Paarbildung"));
             request(PoolStatistic::Pairs);
         }
         rarestGroups(43, 2, twoBlanks);
     }
     // 3., 4. Runs of three.
-    if (m_p.checkBox6) {
+    if (m_p.frequentTriples) {
         show(QStringLiteral("Berechnung der Dreiergruppenbildung"));
         request(PoolStatistic::Triples);
         frequentGroups(41, 3);
     }
-    if (m_p.checkBox12) {
-        if (!m_p.checkBox6) {
+    if (m_p.rarestTriples) {
+        if (!m_p.frequentTriples) {
             show(QStringLiteral("Berechnung der Dreiergruppenbildung"));
             request(PoolStatistic::Triples);
         }
         rarestGroups(41, 3, twoBlanks);
     }
     // 5., 6. Runs of four.
-    if (m_p.checkBox7) {
+    if (m_p.frequentQuads) {
         show(QStringLiteral("Berechnung der Vierergruppenbildung"));
         request(PoolStatistic::Quads);
         frequentGroups(42, 4);
     }
-    if (m_p.checkBox13) {
-        if (!m_p.checkBox7) {
+    if (m_p.rarestQuads) {
+        if (!m_p.frequentQuads) {
             show(QStringLiteral("Berechnung der Vierergruppenbildung"));
             request(PoolStatistic::Quads);
         }
         rarestGroups(42, 4, oneBlank);
     }
     // 7., 8. Often and seldom drawn numbers.
-    if (m_p.checkBox2) {
+    if (m_p.frequentNumbers) {
         show(QStringLiteral("Berechnung der Zahlenverteilung"));
         request(PoolStatistic::Frequency);
-        numberBands(m_p.upDown12, true, twoBlanks);
+        numberBands(m_p.frequentTopPercent, true, twoBlanks);
     }
-    if (m_p.checkBox14) {
-        if (!m_p.checkBox2) {
+    if (m_p.rareNumbers) {
+        if (!m_p.frequentNumbers) {
             show(QStringLiteral("Berechnung der Zahlenverteilung"));
             request(PoolStatistic::Frequency);
         }
-        numberBands(m_p.upDown14, false, twoBlanks);
+        numberBands(m_p.rareBottomPercent, false, twoBlanks);
     }
     // 9. Overdue numbers.
-    if (m_p.checkBox10) {
+    if (m_p.overdueNumbers) {
         show(QStringLiteral("Berechnung der der Aussehenden Zahlen"));
         request(PoolStatistic::Overdue);
-        numberBands(m_p.upDown13, true, oneBlank);
+        numberBands(m_p.overdueTopPercent, true, oneBlank);
     }
     // 10. Neighbours of the last draw, all eight numbers in record order.
-    if (m_p.checkBox19) {
+    if (m_p.neighboursOfLastDraw) {
         show(QStringLiteral("Berechnung der NachbarZahlen der letzten Ziehung"));
         for (int n : m_recent.draws[0]) {
             if (n >= 2)
@@ -290,25 +290,25 @@ void Builder::run()
         }
     }
     // 11. Every number once more (1 twice).
-    if (!m_p.checkBox15) {
+    if (!m_p.onlyPreferredNumbers) {
         for (int n = 1; n <= 45; ++n)
             pool().add(n);
         pool().add(1);
     }
     // 12. A recent draw whose limit is 0 takes all its numbers out.
-    if (m_p.upDown4 == 0 && m_p.checkBox4)
+    if (m_p.lastDrawMax == 0 && m_p.limitLastDraw)
         excludeDraw(0);
-    if (m_p.upDown5 == 0 && m_p.checkBox5)
+    if (m_p.secondLastDrawMax == 0 && m_p.limitSecondLastDraw)
         excludeDraw(1);
-    if (m_p.upDown11 == 0 && m_p.checkBox23)
+    if (m_p.thirdLastDrawMax == 0 && m_p.limitThirdLastDraw)
         excludeDraw(2);
     // 13. Avoid 1..12.
-    if (m_p.checkBox29)
+    if (m_p.avoidMonthNumbers)
         for (quint8 &e : pool().entries)
             if (e < 13)
                 e = 0;
     // 14. One entry less for each of 1..31: the first one that holds it.
-    if (m_p.checkBox30) {
+    if (m_p.fewerDayNumbers) {
         for (int n = 1; n <= 31; ++n) {
             auto &entries = pool().entries;
             auto it = std::find(entries.begin(), entries.end(), static_cast<quint8>(n));
@@ -341,7 +341,7 @@ PoolBuild buildPool(const GenerationParameters &p, const RecentDraws &recent, co
     PoolBuild result = std::move(builder.result);
 
     // 16. The number-pool dialog.
-    if (p.checkBox20 && dialog) {
+    if (p.showPool && dialog) {
         const PoolDialogAnswer answer = dialog(result.pool.toNumberList());
         switch (answer.choice) {
         case PoolDialogChoice::Compute: {

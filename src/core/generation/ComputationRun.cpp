@@ -90,21 +90,21 @@ void relax(GenerationParameters &p, int row, int runs, int laufMax)
     if (row < 3)
         return;
     if (laufMax == runs + 20000)
-        p.upDown6 = 6;
+        p.hitsInWindow = 6;
     if (row == 8) {
         if (laufMax == runs + 10000)
-            p.upDown5 = 2;
+            p.secondLastDrawMax = 2;
         if (laufMax == runs + 5000)
-            p.upDown4 = 2;
+            p.lastDrawMax = 2;
         return;
     }
     if (laufMax == runs + 10000) {
-        p.upDown5 = 2;
-        p.upDown4 = 1;
+        p.secondLastDrawMax = 2;
+        p.lastDrawMax = 1;
     }
     if (laufMax == runs + 5000) {
-        p.upDown5 = 3;
-        p.upDown4 = 2;
+        p.secondLastDrawMax = 3;
+        p.lastDrawMax = 2;
     }
 }
 
@@ -158,7 +158,7 @@ std::optional<Tip> Run::drawRow(int row)
             return std::nullopt;
         ++m_runs;
         if (2 * m_runs == m_laufMax)
-            m_p.checkBox8 = false; // from half the run limit on no pair is forced
+            m_p.forcePair = false; // from half the run limit on no pair is forced
         relax(m_p, row, m_runs, m_laufMax);
 
         // Six different numbers, each by a uniformly random index into the pool. The caller has
@@ -193,7 +193,7 @@ ComputationResult Run::execute()
     res.sheet = m_in.sheet;
     res.parameters = m_in.parameters;
     res.random = m_in.random;
-    res.laufMax = m_in.parameters.laufMax();
+    res.laufMax = m_in.parameters.runLimit();
 
     // Refusals come before anything is touched.
     auto refuse = [&](const QString &why) {
@@ -219,7 +219,7 @@ ComputationResult Run::execute()
 
     // 1. Start: the run limit and the parameters the run may relax.
     m_p = m_in.parameters;
-    m_laufMax = m_p.laufMax();
+    m_laufMax = m_p.runLimit();
     const GenerationParameters saved = m_p;
     m_random = m_in.random;
 
@@ -284,7 +284,7 @@ ComputationResult Run::execute()
         if (locked) {
             row = lockedRows[ri];
         } else {
-            if (m_runs < m_laufMax && !exhausted && rowsPassed < m_p.upDown8) {
+            if (m_runs < m_laufMax && !exhausted && rowsPassed < m_p.tips) {
                 if (poolTooSmall)
                     exhausted = true;
                 else if (auto drawn = drawRow(r))
@@ -316,10 +316,10 @@ ComputationResult Run::execute()
 
     // 7. End: the relaxed parameters go back, the end date's draw becomes current and the
     // sheet is evaluated against it.
-    m_p.checkBox8 = saved.checkBox8;
-    m_p.upDown4 = saved.upDown4;
-    m_p.upDown5 = saved.upDown5;
-    m_p.upDown6 = saved.upDown6;
+    m_p.forcePair = saved.forcePair;
+    m_p.lastDrawMax = saved.lastDrawMax;
+    m_p.secondLastDrawMax = saved.secondLastDrawMax;
+    m_p.hitsInWindow = saved.hitsInWindow;
     res.parameters = m_p;
     res.runs = m_runs;
     res.random = m_random;

@@ -8,112 +8,179 @@ namespace {
 
 using P = GenerationParameters;
 
-constexpr Descriptor box(const char *name, bool P::*field)
+constexpr Parameter check(const char *key, const char *control, bool P::*field, bool design, const char *description)
 {
-    return {name, true, 0, 1, field, nullptr};
+    return {key, control, Kind::Check, 0, 1, design ? 1 : 0, description, field, nullptr};
 }
 
-constexpr Descriptor spin(const char *name, int P::*field, int minimum, int maximum)
+constexpr Parameter spin(const char *key, const char *control, int P::*field, int minimum, int maximum, int design,
+                         const char *description)
 {
-    return {name, false, minimum, maximum, nullptr, field};
+    return {key, control, Kind::Spin, minimum, maximum, design, description, nullptr, field};
 }
 
-const std::array descriptors = {
-    // "Statistisch"
-    box("CheckBox2", &P::checkBox2),
-    spin("UpDown12", &P::upDown12, 5, 75),
-    box("CheckBox14", &P::checkBox14),
-    spin("UpDown14", &P::upDown14, 5, 75),
-    box("CheckBox10", &P::checkBox10),
-    spin("UpDown13", &P::upDown13, 5, 75),
-    box("CheckBox1", &P::checkBox1),
-    box("CheckBox11", &P::checkBox11),
-    box("CheckBox6", &P::checkBox6),
-    box("CheckBox12", &P::checkBox12),
-    box("CheckBox7", &P::checkBox7),
-    box("CheckBox13", &P::checkBox13),
-    box("CheckBox19", &P::checkBox19),
-    // "Schein Optimierung"
-    box("CheckBox3", &P::checkBox3),
-    spin("UpDown3", &P::upDown3, 0, 5),
-    box("CheckBox24", &P::checkBox24),
-    spin("UpDown9", &P::upDown9, 0, 5),
-    box("CheckBox27", &P::checkBox27),
-    box("CheckBox9", &P::checkBox9),
-    spin("UpDown6", &P::upDown6, 3, 6),
-    box("CheckBox28", &P::checkBox28),
-    spin("UpDown17", &P::upDown17, 2, 6),
-    spin("UpDown18", &P::upDown18, 4, 128),
-    box("CheckBox4", &P::checkBox4),
-    spin("UpDown4", &P::upDown4, 0, 5),
-    box("CheckBox5", &P::checkBox5),
-    spin("UpDown5", &P::upDown5, 0, 5),
-    box("CheckBox23", &P::checkBox23),
-    spin("UpDown11", &P::upDown11, 0, 5),
-    box("CheckBox29", &P::checkBox29),
-    box("CheckBox30", &P::checkBox30),
-    // "Mathematisch"
-    spin("UpDown1", &P::upDown1, 21, 279),
-    spin("UpDown2", &P::upDown2, 21, 279),
-    box("CheckBox22", &P::checkBox22),
-    spin("UpDown10", &P::upDown10, 0, 6),
-    box("CheckBox25", &P::checkBox25),
-    spin("UpDown15", &P::upDown15, 0, 6),
-    box("CheckBox26", &P::checkBox26),
-    spin("UpDown16", &P::upDown16, 0, 6),
-    box("CheckBox8", &P::checkBox8),
-    box("CheckBox18", &P::checkBox18),
-    // "Allgemein"
-    box("CheckBox15", &P::checkBox15),
-    box("CheckBox20", &P::checkBox20),
-    spin("UpDown7", &P::upDown7, 1, 30000),
-    // tip sheet page
-    spin("UpDown8", &P::upDown8, 1, 12),
+// Every parameter once, in the order of the tabs.
+constexpr std::array table = {
+    // "Statistisch": numbers the candidate pool prefers.
+    check("frequent-numbers", "CheckBox2", &P::frequentNumbers, false,
+          "prefer the most often drawn numbers"),
+    spin("frequent-top-percent", "UpDown12", &P::frequentTopPercent, 5, 75, 30,
+         "the top percentage of the drawing frequency that counts as often drawn"),
+    check("rare-numbers", "CheckBox14", &P::rareNumbers, true,
+          "prefer the most seldom drawn numbers"),
+    spin("rare-bottom-percent", "UpDown14", &P::rareBottomPercent, 5, 75, 20,
+         "the bottom percentage of the drawing frequency that counts as seldom drawn"),
+    check("overdue-numbers", "CheckBox10", &P::overdueNumbers, true,
+          "prefer the longest overdue numbers"),
+    spin("overdue-top-percent", "UpDown13", &P::overdueTopPercent, 5, 75, 30,
+         "the top percentage of the overdue statistic that counts as overdue"),
+    check("frequent-pairs", "CheckBox1", &P::frequentPairs, false,
+          "prefer the numbers of frequent pairs of consecutive numbers"),
+    check("rarest-pairs", "CheckBox11", &P::rarestPairs, false,
+          "prefer the numbers of the rarest pairs"),
+    check("frequent-triples", "CheckBox6", &P::frequentTriples, false,
+          "prefer the numbers of frequent runs of three"),
+    check("rarest-triples", "CheckBox12", &P::rarestTriples, false,
+          "prefer the numbers of the rarest runs of three"),
+    check("frequent-quads", "CheckBox7", &P::frequentQuads, false,
+          "prefer the numbers of frequent runs of four"),
+    check("rarest-quads", "CheckBox13", &P::rarestQuads, false,
+          "prefer the numbers of the rarest runs of four"),
+    check("neighbours-of-last-draw", "CheckBox19", &P::neighboursOfLastDraw, false,
+          "prefer the neighbours (n-1, n+1) of the numbers of the last draw"),
+
+    // "Schein Optimierung": the tips among each other and against the past draws.
+    check("limit-common-with-tips", "CheckBox3", &P::limitCommonWithTips, true,
+          "limit the numbers a tip shares with the earlier tips of the sheet"),
+    spin("common-with-tips-max", "UpDown3", &P::commonWithTipsMax, 0, 5, 2,
+         "the most numbers a tip may share with the earlier tips"),
+    check("require-common-with-tips", "CheckBox24", &P::requireCommonWithTips, true,
+          "require numbers shared with the earlier tips of the sheet"),
+    spin("common-with-tips-min", "UpDown9", &P::commonWithTipsMin, 0, 5, 0,
+         "the least numbers a tip must share with the earlier tips"),
+    check("common-bounds-per-tip", "CheckBox27", &P::commonBoundsPerTip, false,
+          "apply both bounds of shared numbers to every earlier tip one by one"),
+    check("no-hit-in-window", "CheckBox9", &P::noHitInWindow, true,
+          "reject a tip with hits-in-window or more hits in a draw of the statistics window"),
+    spin("hits-in-window", "UpDown6", &P::hitsInWindow, 3, 6, 5,
+         "the hits in one draw of the statistics window that reject a tip"),
+    check("no-hit-in-recent", "CheckBox28", &P::noHitInRecent, true,
+          "reject a tip with hits-in-recent or more hits in one of the recent-draws last draws"),
+    spin("hits-in-recent", "UpDown17", &P::hitsInRecent, 2, 6, 3,
+         "the hits in one of the last draws that reject a tip"),
+    spin("recent-draws", "UpDown18", &P::recentDraws, 4, 128, 20,
+         "how many of the last draws are looked at"),
+    check("limit-last-draw", "CheckBox4", &P::limitLastDraw, true,
+          "limit the numbers a tip shares with the last draw"),
+    spin("last-draw-max", "UpDown4", &P::lastDrawMax, 0, 5, 0,
+         "the most numbers a tip may share with the last draw"),
+    check("limit-second-last-draw", "CheckBox5", &P::limitSecondLastDraw, true,
+          "limit the numbers a tip shares with the second-last draw"),
+    spin("second-last-draw-max", "UpDown5", &P::secondLastDrawMax, 0, 5, 1,
+         "the most numbers a tip may share with the second-last draw"),
+    check("limit-third-last-draw", "CheckBox23", &P::limitThirdLastDraw, true,
+          "limit the numbers a tip shares with the third-last draw"),
+    spin("third-last-draw-max", "UpDown11", &P::thirdLastDrawMax, 0, 5, 2,
+         "the most numbers a tip may share with the third-last draw"),
+    check("avoid-month-numbers", "CheckBox29", &P::avoidMonthNumbers, false,
+          "remove the numbers 1..12 from the candidate pool"),
+    check("fewer-day-numbers", "CheckBox30", &P::fewerDayNumbers, false,
+          "remove one pool entry of each number 1..31"),
+
+    // "Mathematisch": conditions of every tip.
+    spin("sum-min", "UpDown1", &P::sumMin, 21, 279, 50,
+         "the least sum of the six numbers of a tip"),
+    spin("sum-max", "UpDown2", &P::sumMax, 21, 279, 250,
+         "the greatest sum of the six numbers of a tip"),
+    check("require-primes", "CheckBox22", &P::requirePrimes, false,
+          "require a least number of primes in a tip"),
+    spin("primes-min", "UpDown10", &P::primesMin, 0, 6, 2,
+         "the least number of primes in a tip"),
+    check("require-even", "CheckBox25", &P::requireEven, false,
+          "require a least number of even numbers in a tip"),
+    spin("even-min", "UpDown15", &P::evenMin, 0, 6, 2,
+         "the least number of even numbers in a tip"),
+    check("require-odd", "CheckBox26", &P::requireOdd, false,
+          "require a least number of odd numbers in a tip"),
+    spin("odd-min", "UpDown16", &P::oddMin, 0, 6, 2,
+         "the least number of odd numbers in a tip"),
+    check("force-pair", "CheckBox8", &P::forcePair, false,
+          "a tip must hold two consecutive numbers"),
+    check("no-run-of-three", "CheckBox18", &P::noRunOfThree, true,
+          "a tip must not hold three consecutive numbers"),
+
+    // "Allgemein".
+    check("only-preferred-numbers", "CheckBox15", &P::onlyPreferredNumbers, false,
+          "the pool holds only the preferred numbers, not every number once more"),
+    check("show-pool", "CheckBox20", &P::showPool, false,
+          "show the candidate pool in the number-pool dialog before the tips are drawn"),
+    spin("run-limit-thousands", "UpDown7", &P::runLimitThousands, 1, 30000, 50,
+         "the run limit in thousands of candidate tips"),
+
+    // Tip sheet page.
+    spin("tips", "UpDown8", &P::tips, 1, 12, 5,
+         "the number of tips to compute"),
 };
+
+QString nameOf(const Parameter &p, const QString &given)
+{
+    // An error names the parameter the way it was asked for.
+    return given.compare(p.keyName(), Qt::CaseInsensitive) == 0 ? p.keyName() : p.controlName();
+}
 
 } // namespace
 
-std::span<const Descriptor> all()
+std::span<const Parameter> all()
 {
-    return descriptors;
+    return table;
 }
 
-const Descriptor *find(const QString &name)
+const Parameter *find(const QString &name)
 {
-    for (const Descriptor &d : descriptors)
-        if (name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
-            return &d;
+    for (const Parameter &p : table)
+        if (name.compare(QLatin1String(p.key), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String(p.control), Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+const Parameter *findControl(const QString &control)
+{
+    for (const Parameter &p : table)
+        if (control.compare(QLatin1String(p.control), Qt::CaseInsensitive) == 0)
+            return &p;
     return nullptr;
 }
 
 std::optional<int> value(const GenerationParameters &p, const QString &name)
 {
-    const Descriptor *d = find(name);
+    const Parameter *d = find(name);
     if (!d)
         return std::nullopt;
-    return d->isCheckBox ? (p.*(d->checkBox) ? 1 : 0) : p.*(d->upDown);
+    return d->value(p);
 }
 
 std::optional<QString> set(GenerationParameters &p, const QString &name, int value)
 {
-    const Descriptor *d = find(name);
+    const Parameter *d = find(name);
     if (!d)
         return QStringLiteral("Unknown parameter '%1': the parameters are the check boxes and spin buttons "
-                              "of the computation (CheckBox1 .. CheckBox30, UpDown1 .. UpDown18).")
+                              "of the computation (CheckBox1 .. CheckBox30, UpDown1 .. UpDown18), or their "
+                              "keys such as no-hit-in-window.")
             .arg(name);
     if (value < d->minimum || value > d->maximum) {
-        if (d->isCheckBox)
-            return QStringLiteral("%1 is a check box and takes 0 or 1, not %2.").arg(QLatin1String(d->name)).arg(value);
+        if (d->isCheck())
+            return QStringLiteral("%1 is a check box and takes 0 or 1, not %2.").arg(nameOf(*d, name)).arg(value);
         return QStringLiteral("%1 takes a position from %2 to %3, not %4.")
-            .arg(QLatin1String(d->name))
+            .arg(nameOf(*d, name))
             .arg(d->minimum)
             .arg(d->maximum)
             .arg(value);
     }
-    if (d->isCheckBox)
-        p.*(d->checkBox) = value != 0;
+    if (d->isCheck())
+        p.*(d->check) = value != 0;
     else
-        p.*(d->upDown) = value;
+        p.*(d->spin) = value;
     return std::nullopt;
 }
 
@@ -135,3 +202,17 @@ std::optional<QString> setFromText(GenerationParameters &p, const QString &assig
 }
 
 } // namespace zahlora::parameters
+
+namespace zahlora {
+
+GenerationParameters::GenerationParameters()
+{
+    for (const parameters::Parameter &p : parameters::all()) {
+        if (p.isCheck())
+            this->*(p.check) = p.design != 0;
+        else
+            this->*(p.spin) = p.design;
+    }
+}
+
+} // namespace zahlora

@@ -8,107 +8,128 @@
 
 namespace zahlora {
 
-// The controls of the main window that steer the tip computation, one field per control and
-// named after it (CheckBox2 -> checkBox2, UpDown12 -> upDown12). A check box is a bool, a spin
-// button is its position. The defaults are the design values of the window.
+// The settings of the tip computation: the check boxes and spin buttons of the "Berechnung"
+// tabs and the number of tips of the tip sheet page. A check box is a bool, a spin button its
+// position. A fresh value holds the design values of the window; the table below
+// (parameters::all()) is where each parameter's key, control, range, design value and meaning
+// are written down, once.
 //
 // The GUI copies its controls into this value when a computation starts. The computation reads
 // every value from its own copy at the moment of use (the acceptance checks read theirs anew for
 // every candidate), and it changes four of them while it runs, the relaxation steps:
-//   checkBox8  switched off when half of the run limit is used up,
-//   upDown6    set to 6 at run limit - 20000,
-//   upDown5    set to 2 at run limit - 10000 and to 3 at run limit - 5000 (row 8: 2 only),
-//   upDown4    set to 1 at run limit - 10000 and to 2 at run limit - 5000 (row 8: 2 at - 5000).
+//   forcePair          switched off when half of the run limit is used up,
+//   hitsInWindow       set to 6 at run limit - 20000,
+//   secondLastDrawMax  set to 2 at run limit - 10000 and to 3 at run limit - 5000 (row 8: 2 only),
+//   lastDrawMax        set to 1 at run limit - 10000 and to 2 at run limit - 5000 (row 8: 2 at - 5000).
 // These four are put back to their values from before the start when the computation ends; the
 // result hands the restored set back, so the controls end as they began.
 struct GenerationParameters
 {
+    GenerationParameters();   // the design values
+
     // "Statistisch": numbers preferred through the statistics.
-    bool checkBox2 = false;   // often drawn numbers
-    int upDown12 = 30;        //   top percentage, 5..75
-    bool checkBox14 = true;   // seldom drawn numbers
-    int upDown14 = 20;        //   bottom percentage, 5..75
-    bool checkBox10 = true;   // longest overdue numbers
-    int upDown13 = 30;        //   top percentage, 5..75
-    bool checkBox1 = false;   // frequent pairs
-    bool checkBox11 = false;  // rarest pairs
-    bool checkBox6 = false;   // frequent runs of three
-    bool checkBox12 = false;  // rarest runs of three
-    bool checkBox7 = false;   // frequent runs of four
-    bool checkBox13 = false;  // rarest runs of four
-    bool checkBox19 = false;  // neighbours of the last draw
+    bool frequentNumbers{};
+    int frequentTopPercent{};
+    bool rareNumbers{};
+    int rareBottomPercent{};
+    bool overdueNumbers{};
+    int overdueTopPercent{};
+    bool frequentPairs{};
+    bool rarestPairs{};
+    bool frequentTriples{};
+    bool rarestTriples{};
+    bool frequentQuads{};
+    bool rarestQuads{};
+    bool neighboursOfLastDraw{};
 
     // "Schein Optimierung": the tips among each other and against the past draws.
-    bool checkBox3 = true;    // most numbers shared with other tips
-    int upDown3 = 2;          //   0..5
-    bool checkBox24 = true;   // least numbers shared with other tips
-    int upDown9 = 0;          //   0..5
-    bool checkBox27 = false;  // apply both bounds to every earlier tip
-    bool checkBox9 = true;    // no X-hit in the statistics window
-    int upDown6 = 5;          //   X, 3..6
-    bool checkBox28 = true;   // no X-hit in the last N draws
-    int upDown17 = 3;         //   X, 2..6
-    int upDown18 = 20;        //   N, 4..128
-    bool checkBox4 = true;    // most numbers of the last draw
-    int upDown4 = 0;          //   0..5
-    bool checkBox5 = true;    // most numbers of the second-last draw
-    int upDown5 = 1;          //   0..5
-    bool checkBox23 = true;   // most numbers of the third-last draw
-    int upDown11 = 2;         //   0..5
-    bool checkBox29 = false;  // avoid 1..12
-    bool checkBox30 = false;  // lower the weight of 1..31
+    bool limitCommonWithTips{};
+    int commonWithTipsMax{};
+    bool requireCommonWithTips{};
+    int commonWithTipsMin{};
+    bool commonBoundsPerTip{};
+    bool noHitInWindow{};
+    int hitsInWindow{};
+    bool noHitInRecent{};
+    int hitsInRecent{};
+    int recentDraws{};
+    bool limitLastDraw{};
+    int lastDrawMax{};
+    bool limitSecondLastDraw{};
+    int secondLastDrawMax{};
+    bool limitThirdLastDraw{};
+    int thirdLastDrawMax{};
+    bool avoidMonthNumbers{};
+    bool fewerDayNumbers{};
 
     // "Mathematisch": conditions of every tip.
-    int upDown1 = 50;         // least sum, 21..279
-    int upDown2 = 250;        // greatest sum, 21..279
-    bool checkBox22 = false;  // least number of primes
-    int upDown10 = 2;         //   0..6
-    bool checkBox25 = false;  // least number of even numbers
-    int upDown15 = 2;         //   0..6
-    bool checkBox26 = false;  // least number of odd numbers
-    int upDown16 = 2;         //   0..6
-    bool checkBox8 = false;   // force a pair of consecutive numbers
-    bool checkBox18 = true;   // no run of three consecutive numbers
+    int sumMin{};
+    int sumMax{};
+    bool requirePrimes{};
+    int primesMin{};
+    bool requireEven{};
+    int evenMin{};
+    bool requireOdd{};
+    int oddMin{};
+    bool forcePair{};
+    bool noRunOfThree{};
 
     // "Allgemein".
-    bool checkBox15 = false;  // only the preferred numbers in the pool
-    bool checkBox20 = false;  // show the pool in the number-pool dialog
-    int upDown7 = 50;         // run limit in thousands, 1..30000
+    bool onlyPreferredNumbers{};
+    bool showPool{};
+    int runLimitThousands{};
 
     // Tip sheet page.
-    int upDown8 = 5;          // number of tips, 1..12
+    int tips{};
 
-    // The run limit the computation works with.
-    int laufMax() const { return upDown7 * 1000; }
+    // The run limit the computation works with (LaufMax).
+    int runLimit() const { return runLimitThousands * 1000; }
 
     friend bool operator==(const GenerationParameters &, const GenerationParameters &) = default;
 };
 
 namespace parameters {
 
-// One control of the parameter set: its object name, its kind and, for a spin button, the range
-// of its positions.
-struct Descriptor
+enum class Kind { Check, Spin };
+
+// One parameter: how the command line and the tests name it, the control of the main window
+// that holds it (and the settings store keeps it under), its range and design value, what it
+// means, and where it lives in GenerationParameters.
+struct Parameter
 {
-    const char *name;         // "CheckBox2", "UpDown12"
-    bool isCheckBox;
+    const char *key;          // "no-hit-in-window"
+    const char *control;      // "CheckBox9"
+    Kind kind;
     int minimum;              // 0 for a check box
     int maximum;              // 1 for a check box
-    bool GenerationParameters::*checkBox;
-    int GenerationParameters::*upDown;
+    int design;               // a check box: 0 or 1
+    const char *description;  // a short English line
+    bool GenerationParameters::*check;  // Kind::Check
+    int GenerationParameters::*spin;    // Kind::Spin
+
+    bool isCheck() const { return kind == Kind::Check; }
+    QString keyName() const { return QLatin1String(key); }
+    QString controlName() const { return QLatin1String(control); }
+    // The value in a parameter set; a check box reads 0 or 1.
+    int value(const GenerationParameters &p) const { return isCheck() ? int(p.*check) : p.*spin; }
 };
 
-// Every control of the set, in the order of the tabs.
-std::span<const Descriptor> all();
+// Every parameter, in the order of the tabs.
+std::span<const Parameter> all();
 
-// The descriptor of a control, the name compared without regard to case.
-const Descriptor *find(const QString &name);
+// The parameter of a key or a control name, compared without regard to case; nullptr when
+// there is none.
+const Parameter *find(const QString &name);
 
-// The value of a control (a check box reads 0 or 1); nullopt for an unknown name.
+// The parameter held by a control; nullptr when the control is no parameter.
+const Parameter *findControl(const QString &control);
+
+// The value of a parameter (a check box reads 0 or 1); nullopt for an unknown name.
 std::optional<int> value(const GenerationParameters &p, const QString &name);
 
-// Sets a control: a check box takes 0 or 1, a spin button a position within its range. Returns
-// an error text and leaves the set unchanged when the name is unknown or the value out of range.
+// Sets a parameter by key or control name: a check box takes 0 or 1, a spin button a position
+// within its range. Returns an error text and leaves the set unchanged when the name is unknown
+// or the value out of range.
 std::optional<QString> set(GenerationParameters &p, const QString &name, int value);
 
 // The same from "NAME=VALUE" text, as the command line gives it.

@@ -1,5 +1,6 @@
 #include "storage/SettingsTable.h"
 
+#include "generation/GenerationParameters.h"
 #include "sheet/TipSheet.h"
 
 namespace zahlora::settings {
@@ -11,27 +12,23 @@ QString num(const char *prefix, int n)
     return QLatin1String(prefix) + QString::number(n);
 }
 
-// Design state of CheckBox1..CheckBox33 (index = N); 21 is stored as "Browser".
-constexpr bool checkDesign[34] = {
-    false,
-    false, false, true,  true,  true,  false, false, false, true,  true,   // 1..10
-    false, false, false, true,  false, true,  true,  true,  false, false,  // 11..20
-    false, false, true,  true,  false, false, false, true,  false, false,  // 21..30
-    false, false, true,                                                    // 31..33
-};
-
-struct Spin
+// The design state of CheckBox1..CheckBox33: the generation parameter's design value, or for
+// the boxes that are no generation parameter (the weekdays, the backtest switch, "Samstags") the
+// state listed here. 21 is stored as "Browser".
+bool checkDesign(int n)
 {
-    int minimum;
-    int maximum;
-    int design;
-};
-// UpDown1..UpDown18 (index = N - 1).
-constexpr Spin spinDesign[18] = {
-    {21, 279, 50}, {21, 279, 250}, {0, 5, 2},    {0, 5, 0},   {0, 5, 1},   {3, 6, 5},
-    {1, 30000, 50}, {1, 12, 5},    {0, 5, 0},    {0, 6, 2},   {0, 5, 2},   {5, 75, 30},
-    {5, 75, 30},   {5, 75, 20},    {0, 6, 2},    {0, 6, 2},   {2, 6, 3},   {4, 128, 20},
-};
+    if (const parameters::Parameter *p = parameters::findControl(num("CheckBox", n)))
+        return p->design != 0;
+    return n == 16 || n == 17 || n == 33;
+}
+
+// UpDown1..UpDown18 are all generation parameters.
+const parameters::Parameter &spinParameter(int n)
+{
+    const parameters::Parameter *p = parameters::findControl(num("UpDown", n));
+    Q_ASSERT(p);
+    return *p;
+}
 
 QVector<ValueEntry> buildTable()
 {
@@ -41,7 +38,7 @@ QVector<ValueEntry> buildTable()
     };
     auto checkBox = [&](int n) {
         t.append({num("Chekcbox", n), Kind::Bool, Group::B, num("CheckBox", n), Mirror::Checked,
-                  QVariant(checkDesign[n]), false});
+                  QVariant(checkDesign(n)), false});
     };
 
     // Group A: the ticket number and its companion field.
@@ -67,8 +64,8 @@ QVector<ValueEntry> buildTable()
     // Group C: language, spin buttons, the tip sheet.
     field(QStringLiteral("Sprache"), Kind::Integer, Group::C, QStringLiteral("Sprache"), 1);
     for (int n = 1; n <= 18; ++n) {
-        const Spin &s = spinDesign[n - 1];
-        t.append({num("UpDown", n), Kind::Integer, Group::C, num("UpDown", n), Mirror::SpinPosition,
+        const parameters::Parameter &s = spinParameter(n);
+        t.append({num("UpDown", n), Kind::Integer, Group::C, s.controlName(), Mirror::SpinPosition,
                   QVariant(s.design), false, s.minimum, s.maximum});
     }
     for (int r = 0; r < TipSheet::Rows; ++r) {
