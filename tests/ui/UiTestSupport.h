@@ -1,8 +1,17 @@
 #pragma once
 
+#include "ComputationController.h"
 #include "Dialogs.h"
+#include "DrawNavigator.h"
+#include "Languages.h"
 #include "LottoZahlen.h"
+#include "MainContext.h"
+#include "ParameterPage.h"
+#include "SheetPage.h"
+#include "StatisticsChart.h"
+#include "StatisticsPage.h"
 #include "TestSupport.h"
+#include "TipFiles.h"
 
 #include <QDir>
 #include <QFile>

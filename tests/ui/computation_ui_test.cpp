@@ -45,28 +45,28 @@ private slots:
         test::copyLanguageFiles(*m_home);
         StartOptions options = test::startOptions(*m_home, QDate(2026, 1, 10));
         m_window = std::make_unique<LottoZahlen>(options);
-        m_window->FormShow();
+        m_window->startUp();
     }
 
     void cleanup()
     {
         if (m_window)
-            m_window->waitForComputation();
+            m_window->computation().waitForComputation();
         m_window.reset();
         m_home.reset();
     }
 
     void fillsTheRequestedRowsAsTheCoreDoes()
     {
-        m_window->random().setSeed(4711);
+        m_window->computation().random().setSeed(4711);
         ComputationInput input;
         DrawFile file(m_home->filePath(QStringLiteral("ZahlenAU.dat")));
         input.records = file.readAll().value();
         input.endDate = child<QDateEdit>(QStringLiteral("DateTimePicker1"))->date();
         input.startDate = child<QDateEdit>(QStringLiteral("DateTimePicker2"))->date();
-        input.days = m_window->weekdays();
-        input.parameters = m_window->generationParameters();
-        input.sheet = m_window->tipSheet();
+        input.days = m_window->context().weekdays();
+        input.parameters = m_window->parameterPage().parameters();
+        input.sheet = m_window->sheetPage().tipSheet();
         input.random = Random(4711);
         input.messages = m_window->messages();
         const ComputationResult expected = runComputation(input);
@@ -74,20 +74,20 @@ private slots:
         auto *button = child<QPushButton>(QStringLiteral("BitBtn4"));
         const QString idle = button->text();
         button->click();
-        QVERIFY(m_window->berechnunglaeuft());
+        QVERIFY(m_window->computation().running());
         QCOMPARE(button->text(), m_window->messages().message(16));
-        m_window->waitForComputation();
+        m_window->computation().waitForComputation();
 
         QCOMPARE(button->text(), idle);
         QCOMPARE(status(), QStringLiteral("Tipps wurden neu berechnet"));
-        QVERIFY(m_window->sortieren());
+        QVERIFY(m_window->sheetPage().evaluating());
         for (int r = 0; r < 12; ++r) {
             QCOMPARE(row(r), QStringList(expected.sheet.fields[r].begin(), expected.sheet.fields[r].end()));
             QCOMPARE(row(r).first().isEmpty(), r >= 5);
         }
         // The sheet was evaluated against the newest draw: complete rows show their hits.
         QVERIFY(!child<QLabel>(QStringLiteral("Label22"))->text().isEmpty());
-        QCOMPARE(m_window->random(), expected.random);
+        QCOMPARE(m_window->computation().random(), expected.random);
     }
 
     void lockedRowsStayAndTheSameLuckyNumberGivesTheSameTips()
@@ -96,14 +96,14 @@ private slots:
                                  QStringLiteral("9"), QStringLiteral("25"), QStringLiteral("1")};
         for (int f = 0; f < 6; ++f)
             child<QLineEdit>(sheet::fieldName(4, f))->setText(locked[f]);
-        m_window->Label30Click(4);
+        m_window->sheetPage().toggleLock(4);
         child<QSpinBox>(QStringLiteral("UpDown8"))->setValue(3);
 
         Dialogs::scriptAnswers({QStringLiteral("31415")});
-        m_window->SpeedButton13Click();
+        m_window->computation().setLuckyNumber();
         QCOMPARE(status(), m_window->messages().message(32) + QStringLiteral(" 31415"));
-        m_window->Label28Click();
-        m_window->waitForComputation();
+        m_window->computation().startOrStopComputation();
+        m_window->computation().waitForComputation();
         QStringList first;
         for (int r = 0; r < 12; ++r)
             first << row(r).join(QLatin1Char(','));
@@ -111,12 +111,12 @@ private slots:
         QVERIFY(row(3).first().isEmpty());
         QCOMPARE(row(4), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9"),
                                       QStringLiteral("17"), QStringLiteral("25"), QStringLiteral("40")}));
-        QVERIFY(m_window->rowLocked(4));
+        QVERIFY(m_window->sheetPage().rowLocked(4));
 
         Dialogs::scriptAnswers({QStringLiteral("31415")});
-        m_window->SpeedButton13Click();
-        m_window->Label28Click();
-        m_window->waitForComputation();
+        m_window->computation().setLuckyNumber();
+        m_window->computation().startOrStopComputation();
+        m_window->computation().waitForComputation();
         QStringList second;
         for (int r = 0; r < 12; ++r)
             second << row(r).join(QLatin1Char(','));
@@ -130,10 +130,10 @@ private slots:
         child<QSpinBox>(QStringLiteral("UpDown8"))->setValue(12);
         child<QDateEdit>(QStringLiteral("DateTimePicker2"))->setDate(QDate(1986, 11, 8));
         const QString idle = child<QPushButton>(QStringLiteral("BitBtn4"))->text();
-        m_window->Label28Click();
-        m_window->Label28Click();
+        m_window->computation().startOrStopComputation();
+        m_window->computation().startOrStopComputation();
         QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
-        m_window->waitForComputation();
+        m_window->computation().waitForComputation();
         QCOMPARE(status(), QStringLiteral("Tipps wurden neu berechnet"));
         QVERIFY(row(11).first().isEmpty());
         QCOMPARE(child<QSpinBox>(QStringLiteral("UpDown6"))->value(), 3);
@@ -144,8 +144,8 @@ private slots:
         child<QSpinBox>(QStringLiteral("UpDown1"))->setValue(200);
         child<QSpinBox>(QStringLiteral("UpDown2"))->setValue(100);
         child<QSpinBox>(QStringLiteral("UpDown7"))->setValue(2);
-        m_window->Label28Click();
-        m_window->waitForComputation();
+        m_window->computation().startOrStopComputation();
+        m_window->computation().waitForComputation();
         QCOMPARE(status(), QStringLiteral("Ändern Sie die Parameter um 12 Tipps zuberechnen"));
         for (int r = 0; r < 12; ++r)
             QVERIFY(row(r).first().isEmpty());
@@ -154,16 +154,16 @@ private slots:
     void lockedRowWithAnEmptyFieldIsRefused()
     {
         child<QLineEdit>(sheet::fieldName(1, 0))->setText(QStringLiteral("5"));
-        m_window->Label30Click(1);
+        m_window->sheetPage().toggleLock(1);
         child<QLineEdit>(sheet::fieldName(0, 0))->setText(QStringLiteral("8"));
         const QString idle = child<QPushButton>(QStringLiteral("BitBtn4"))->text();
-        m_window->Label28Click();
-        QVERIFY(!m_window->berechnunglaeuft());
+        m_window->computation().startOrStopComputation();
+        QVERIFY(!m_window->computation().running());
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().contains(QStringLiteral("Row 2")));
         QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
         QCOMPARE(child<QLineEdit>(sheet::fieldName(0, 0))->text(), QStringLiteral("8")); // nothing was cleared
-        QVERIFY(m_window->sortieren());
+        QVERIFY(m_window->sheetPage().evaluating());
     }
 
     void numberPoolDialogDecides_data()
@@ -188,12 +188,12 @@ private slots:
             if (dialog)
                 dialog->findChild<QPushButton *>(button)->click();
         });
-        m_window->Label28Click();
-        m_window->waitForComputation();
+        m_window->computation().startOrStopComputation();
+        m_window->computation().waitForComputation();
         QVERIFY(dialogShown);
         QCOMPARE(row(0).first().isEmpty(), !computed);
-        QVERIFY(m_window->sortieren());
-        QVERIFY(!m_window->berechnunglaeuft());
+        QVERIFY(m_window->sheetPage().evaluating());
+        QVERIFY(!m_window->computation().running());
     }
 
     void editorButtonWritesThePickedNumbers()
@@ -227,7 +227,7 @@ private slots:
         QTest::mousePress(up16, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(up16->maximum(), 2);
         child<QSpinBox>(QStringLiteral("UpDown7"))->setValue(51);
-        QCOMPARE(m_window->laufMax(), 51000);
+        QCOMPARE(m_window->parameterPage().runLimit(), 51000);
     }
 };
 

@@ -48,7 +48,7 @@ private:
     void start()
     {
         create();
-        m_window->FormShow();
+        m_window->startUp();
     }
 
 
@@ -120,20 +120,20 @@ private slots:
         for (const language::Language &l : language::languages) {
             child<QAction>(l.menuItem)->trigger();
             QCOMPARE(checkedLanguage(), QLatin1String(l.menuItem));
-            QCOMPARE(m_window->sprache(), l.index);
+            QCOMPARE(m_window->languages().index(), l.index);
             QVERIFY(!child<QPushButton>("BitBtn4")->text().isEmpty());
             QVERIFY(!m_window->messages().message(50).isEmpty());
         }
-        m_window->selectLanguage(0);
+        m_window->languages().select(0);
         QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
         // What the labels show of the current draw is output, not a caption: it stays.
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 27.12.25")));
-        QCOMPARE(child<QLabel>("Label35")->text(), m_window->currentDraw().text);
-        QCOMPARE(child<QLabel>("Label13")->text(), m_window->currentDraw().sumText);
+        QCOMPARE(child<QLabel>("Label35")->text(), m_window->drawNavigator().current().text);
+        QCOMPARE(child<QLabel>("Label13")->text(), m_window->drawNavigator().current().sumText);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Tessmars Kugelwerk  6 aus 45 Australien"));
         auto *pages = child<QTabWidget>("PageControl1");
         QCOMPARE(pages->tabText(0), QStringLiteral("Lottotipp"));
-        m_window->selectLanguage(1);
+        m_window->languages().select(1);
         QCOMPARE(child<QPushButton>("BitBtn4")->text(), english);
         QVERIFY(pages->tabText(0) != QStringLiteral("Lottotipp"));
         QVERIFY(Dialogs::shown().isEmpty());
@@ -143,7 +143,7 @@ private slots:
     {
         start();
         QCOMPARE(m_window->messages().message(0), QStringLiteral("Memo2"));
-        m_window->selectLanguage(2);
+        m_window->languages().select(2);
         QCOMPARE(checkedLanguage(), QStringLiteral("Franzsisch1"));
         QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
         QCOMPARE(m_window->messages().message(0), QStringLiteral("Memo2"));
@@ -180,7 +180,7 @@ private slots:
         // A language file that exists but cannot be read (here: a folder) shows its error.
         QVERIFY(QFile::remove(land() + QStringLiteral("Zahlora.txt.en")));
         QVERIFY(QDir().mkpath(land() + QStringLiteral("Zahlora.txt.en")));
-        m_window->selectLanguage(1);
+        m_window->languages().select(1);
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("error:")));
     }

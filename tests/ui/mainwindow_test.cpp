@@ -47,7 +47,7 @@ private:
     {
         StartOptions options = test::startOptions(*m_home, fixedToday);
         m_window = std::make_unique<LottoZahlen>(options);
-        m_window->FormShow();
+        m_window->startUp();
     }
 
 
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(child<QLabel>("Label29")->text(), child<QLabel>("Label35")->text());
         QCOMPARE(child<QLabel>("Label13")->text(), QStringLiteral("QS: 138"));
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 27));
-        QCOMPARE(m_window->currentDraw().position, 4);
+        QCOMPARE(m_window->drawNavigator().current().position, 4);
         QVERIFY(Dialogs::shown().isEmpty());
     }
 
@@ -119,33 +119,33 @@ private slots:
     void stepsBackAndForthHonouringWeekdays()
     {
         start();
-        m_window->SpeedButton6Click();
-        QCOMPARE(m_window->currentDraw().position, 3);
+        m_window->drawNavigator().showPreviousDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 3);
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Mo 22.12.25    20")));
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 22));
 
         child<QCheckBox>("CheckBox33")->setChecked(false); // no Mondays
         child<QCheckBox>("CheckBox17")->setChecked(false); // no Wednesdays
-        m_window->SpeedButton6Click();
-        QCOMPARE(m_window->currentDraw().position, 2);
-        m_window->SpeedButton6Click();
-        QCOMPARE(m_window->currentDraw().position, 0);
-        m_window->SpeedButton6Click();
-        QCOMPARE(m_window->currentDraw().position, 0);
-        m_window->SpeedButton7Click();
-        QCOMPARE(m_window->currentDraw().position, 2);
-        m_window->SpeedButton7Click();
-        QCOMPARE(m_window->currentDraw().position, 4);
-        m_window->SpeedButton7Click();
-        QCOMPARE(m_window->currentDraw().position, 4);
+        m_window->drawNavigator().showPreviousDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 2);
+        m_window->drawNavigator().showPreviousDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 0);
+        m_window->drawNavigator().showPreviousDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 0);
+        m_window->drawNavigator().showNextDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 2);
+        m_window->drawNavigator().showNextDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 4);
+        m_window->drawNavigator().showNextDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 4);
     }
 
     void chosenDateBetweenDrawsTakesTheLater()
     {
         start();
         child<QDateEdit>("DateTimePicker1")->setDate(QDate(2025, 12, 18));
-        m_window->SpeedButton5Click();
-        QCOMPARE(m_window->currentDraw().position, 2);
+        m_window->drawNavigator().showDrawOfChosenDate();
+        QCOMPARE(m_window->drawNavigator().current().position, 2);
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 20));
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 20.12.25     5")));
     }
@@ -159,21 +159,21 @@ private slots:
         QVERIFY(QFile::exists(drawFile()));
         QCOMPARE(QFileInfo(drawFile()).size(), 0);
         // Stepping in an empty history changes nothing and does not fail.
-        m_window->SpeedButton7Click();
-        QCOMPARE(m_window->currentDraw().position, 0);
+        m_window->drawNavigator().showNextDraw();
+        QCOMPARE(m_window->drawNavigator().current().position, 0);
     }
 
     void unreadableDrawFileShowsItsErrorAndChangesNothing()
     {
         start();
-        const CurrentDraw before = m_window->currentDraw();
+        const CurrentDraw before = m_window->drawNavigator().current();
         QVERIFY(QFile::remove(drawFile()));
         QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("ZahlenAU.dat"))); // exists, cannot be read
         Dialogs::clearShown();
-        m_window->SpeedButton6Click();
+        m_window->drawNavigator().showPreviousDraw();
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("error:")));
-        QVERIFY(m_window->currentDraw() == before);
+        QVERIFY(m_window->drawNavigator().current() == before);
     }
 
     void inputRuleNormalisesFields()
@@ -195,12 +195,12 @@ private slots:
     {
         start();
         child<QDateEdit>("DateTimePicker1")->setDate(QDate(2025, 12, 20));
-        m_window->SpeedButton5Click(); // draw 5 12 19 22 30 45, Z 41 and 2
+        m_window->drawNavigator().showDrawOfChosenDate(); // draw 5 12 19 22 30 45, Z 41 and 2
         typeRow(0, {QStringLiteral("44"), QStringLiteral("41"), QStringLiteral("30"), QStringLiteral("19"),
                     QStringLiteral("12"), QStringLiteral("5")});
         typeRow(1, {QStringLiteral("40"), QStringLiteral("3"), QStringLiteral("17"), QStringLiteral("9"),
                     QStringLiteral("25"), QStringLiteral("1")});
-        const int soundsBefore = m_window->winSoundCount();
+        const int soundsBefore = m_window->sheetPage().winSoundCount();
         leave(field(1, 5));
 
         const QStringList sorted{QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("19"),
@@ -214,8 +214,8 @@ private slots:
         QCOMPARE(hits->text(), QStringLiteral("4 + Z"));
         QCOMPARE(hits->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(child<QLabel>("Label36")->text(), QStringLiteral("151"));
-        QCOMPARE(m_window->statistik()[4][1], 1);
-        QCOMPARE(m_window->winSoundCount(), soundsBefore + 1);
+        QCOMPARE(m_window->sheetPage().hitStatistics()[4][1], 1);
+        QCOMPARE(m_window->sheetPage().winSoundCount(), soundsBefore + 1);
         QCOMPARE(field(1, 0)->text(), QStringLiteral("1"));
         QCOMPARE(field(1, 5)->text(), QStringLiteral("40"));
         QCOMPARE(child<QLabel>("Label23")->text(), QStringLiteral("0"));
@@ -225,7 +225,7 @@ private slots:
         leave(field(0, 2));
         QCOMPARE(base(field(0, 0)), QApplication::palette(field(0, 0)).color(QPalette::Base));
         QCOMPARE(hits->text(), QString());
-        QCOMPARE(m_window->statistik()[4][1], 0);
+        QCOMPARE(m_window->sheetPage().hitStatistics()[4][1], 0);
     }
 
     void clearingKeepsLockedRows()
@@ -234,18 +234,18 @@ private slots:
         for (int r = 0; r < 12; ++r)
             typeRow(r, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                         QStringLiteral("5"), QString::number(6 + r)});
-        m_window->Komplettcheck();
+        m_window->sheetPage().evaluate();
         QTest::mouseClick(child<QLabel>("Label30"), Qt::LeftButton); // lock row 2
         QTest::mouseClick(child<QLabel>("Label33"), Qt::LeftButton); // lock row 5
-        QVERIFY(m_window->rowLocked(1));
-        QVERIFY(m_window->rowLocked(4));
+        QVERIFY(m_window->sheetPage().rowLocked(1));
+        QVERIFY(m_window->sheetPage().rowLocked(4));
 
         Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::No)});
-        m_window->Loeschendertipp();
+        m_window->sheetPage().askAndClear();
         QCOMPARE(field(0, 0)->text(), QStringLiteral("1"));
 
         Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::Yes)});
-        m_window->Loeschendertipp();
+        m_window->sheetPage().askAndClear();
         for (int r = 0; r < 12; ++r) {
             const bool locked = r == 1 || r == 4;
             QCOMPARE(field(r, 0)->text().isEmpty(), !locked);
@@ -253,7 +253,7 @@ private slots:
         }
         // Unlocking again lets the next clearing take the row.
         QTest::mouseClick(child<QLabel>("Label30"), Qt::LeftButton);
-        m_window->SpeedButton11Click();
+        m_window->sheetPage().clearUnlockedRows();
         QVERIFY(field(1, 0)->text().isEmpty());
         QVERIFY(!field(4, 0)->text().isEmpty());
     }
@@ -263,11 +263,11 @@ private slots:
         start();
         QCOMPARE(child<QLabel>("Losnummer")->text(), QStringLiteral("Scheinnummer?"));
         Dialogs::scriptAnswers({QStringLiteral("123456")});
-        m_window->LosnummerClick();
+        m_window->sheetPage().askTicketNumber();
         const QString prefix = m_window->messages().message(12) + QStringLiteral(": ");
         QCOMPARE(child<QLabel>("Losnummer")->text(), prefix + QStringLiteral("123456"));
         Dialogs::scriptAnswers({QVariant()});
-        m_window->LosnummerClick();
+        m_window->sheetPage().askTicketNumber();
         QCOMPARE(child<QLabel>("Losnummer")->text(), prefix + QStringLiteral("123456"));
     }
 

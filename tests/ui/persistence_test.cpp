@@ -32,7 +32,7 @@ private:
         StartOptions options = test::startOptions(*m_home, QDate(2026, 1, 10));
         options.arguments = arguments;
         auto window = std::make_unique<LottoZahlen>(options);
-        window->FormShow();
+        window->startUp();
         return window;
     }
 
@@ -70,7 +70,7 @@ private slots:
     {
         {
             auto w = open();
-            QCOMPARE(w->sprache(), 1); // a first start speaks English
+            QCOMPARE(w->languages().index(), 1); // a first start speaks English
             child<QCheckBox>(*w, "CheckBox2")->setChecked(true);
             child<QCheckBox>(*w, "CheckBox18")->setChecked(false);
             child<QSpinBox>(*w, "UpDown7")->setValue(77);
@@ -81,14 +81,14 @@ private slots:
             child<QCheckBox>(*w, "CheckBox33")->setChecked(false);
             child<QDateEdit>(*w, "DateTimePicker2")->setDate(QDate(2010, 5, 1));
             child<QLineEdit>(*w, "ProxyHostEdit")->setText(QStringLiteral("proxy.example"));
-            w->selectLanguage(5);
+            w->languages().select(5);
             Dialogs::scriptAnswers({QStringLiteral("987654")});
-            w->LosnummerClick();
+            w->sheetPage().askTicketNumber();
             w->close();
         }
         QVERIFY(QFile::exists(m_home->filePath(QStringLiteral("settings.conf"))));
         auto w = open();
-        QCOMPARE(w->sprache(), 5);
+        QCOMPARE(w->languages().index(), 5);
         QVERIFY(child<QCheckBox>(*w, "CheckBox2")->isChecked());
         QVERIFY(!child<QCheckBox>(*w, "CheckBox18")->isChecked());
         QCOMPARE(child<QSpinBox>(*w, "UpDown7")->value(), 77);
@@ -140,19 +140,19 @@ private slots:
         child<QLineEdit>(*w, "Edit7")->setText(QStringLiteral("9"));
         const QString path = m_home->filePath(QStringLiteral("mine.tlt"));
         Dialogs::scriptAnswers({path});
-        w->SpeedButton15Click();
+        w->tipFiles().saveTips();
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray(",,,,,\r\n9,,,,,\r\n") + QByteArray(",,,,,\r\n").repeated(10));
 
         // A locked row is overwritten by the file too; it keeps its lock.
         child<QLineEdit>(*w, "Edit1")->setText(QStringLiteral("33"));
-        w->Label30Click(0);
+        w->sheetPage().toggleLock(0);
         Dialogs::scriptAnswers({path});
-        w->SpeedButton16Click();
+        w->tipFiles().loadTipsAndEvaluate();
         QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), QString());
         QCOMPARE(child<QLineEdit>(*w, "Edit7")->text(), QStringLiteral("9"));
-        QVERIFY(w->rowLocked(0));
+        QVERIFY(w->sheetPage().rowLocked(0));
     }
 
     void printoutWritesTippTxtAndOpensIt()
@@ -163,7 +163,7 @@ private slots:
         for (int f = 0; f < 6; ++f)
             child<QLineEdit>(*w, QStringLiteral("Edit%1").arg(68 + f).toLatin1().constData())->setText(row[f]);
         Dialogs::clearShown();
-        w->BitBtn7Click();
+        w->tipFiles().writePrintout();
         QFile printout(m_home->filePath(QStringLiteral("Tipp.txt")));
         QVERIFY(printout.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(printout.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

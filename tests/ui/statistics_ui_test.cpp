@@ -36,7 +36,7 @@ private slots:
         QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).rewrite(history));
         StartOptions options = test::startOptions(*m_home, QDate(2026, 1, 10));
         m_window = std::make_unique<LottoZahlen>(options);
-        m_window->FormShow();
+        m_window->startUp();
         child<QDateEdit>("DateTimePicker2")->setDate(QDate(2025, 1, 1));
     }
 
@@ -48,7 +48,7 @@ private slots:
 
     void startUpDrawsTheDistributionWithoutSwitching()
     {
-        QCOMPARE(m_window->chart()->barCount(), 45);
+        QCOMPARE(m_window->statisticsPage().chart()->barCount(), 45);
         QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet1"));
     }
 
@@ -73,14 +73,14 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, bars);
         QFETCH(double, firstValue);
-        const CurrentDraw before = m_window->currentDraw();
+        const CurrentDraw before = m_window->drawNavigator().current();
         const QString header = child<QLabel>("Label35")->text();
         child<QPushButton>(button.toLatin1().constData())->click();
-        QCOMPARE(m_window->chart()->barCount(), bars);
-        QCOMPARE(m_window->chart()->barValue(0), firstValue);
+        QCOMPARE(m_window->statisticsPage().chart()->barCount(), bars);
+        QCOMPARE(m_window->statisticsPage().chart()->barValue(0), firstValue);
         QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet5"));
         // The statistics never change the draw the sheet is evaluated against.
-        QVERIFY(m_window->currentDraw() == before);
+        QVERIFY(m_window->drawNavigator().current() == before);
         QCOMPARE(child<QLabel>("Label35")->text(), header);
     }
 
@@ -90,8 +90,8 @@ private slots:
         child<QLineEdit>("Edit2")->setText(QStringLiteral("7"));
         child<QLineEdit>("Edit3")->setText(QStringLiteral("45"));
         child<QPushButton>("Button6")->click();
-        QCOMPARE(m_window->chart()->barValue(6), 2.0);
-        QCOMPARE(m_window->chart()->barValue(44), 1.0);
+        QCOMPARE(m_window->statisticsPage().chart()->barValue(6), 2.0);
+        QCOMPARE(m_window->statisticsPage().chart()->barValue(44), 1.0);
         QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet5"));
     }
 
@@ -101,24 +101,24 @@ private slots:
                               QStringLiteral("22"), QStringLiteral("30"), QStringLiteral("45")};
         for (int f = 0; f < 6; ++f)
             child<QLineEdit>(QStringLiteral("Edit%1").arg(f + 1).toLatin1().constData())->setText(row[f]);
-        const int position = m_window->currentDraw().position;
+        const int position = m_window->drawNavigator().current().position;
 
         // Threshold 6: one question, for 13.12.2025; answering No leaves that draw on the page.
         Dialogs::scriptAnswers({QStringLiteral("6"), QVariant::fromValue(Dialogs::Answer::No)});
-        m_window->SpeedButton4Click();
+        m_window->statisticsPage().searchTips();
         const QStringList shown = Dialogs::shown();
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown[1].startsWith(QStringLiteral("question:")));
         QVERIFY(shown[1].contains(QStringLiteral("13.12.2025")));
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 13.12.25")));
         QCOMPARE(child<QLabel>("Label22")->text(), QStringLiteral("6"));
-        QCOMPARE(m_window->currentDraw().position, position);
-        QCOMPARE(m_window->chart()->barCount(), 0);
+        QCOMPARE(m_window->drawNavigator().current().position, position);
+        QCOMPARE(m_window->statisticsPage().chart()->barCount(), 0);
 
         // A threshold that is not a number changes nothing.
         Dialogs::clearShown();
         Dialogs::scriptAnswers({QStringLiteral("viele")});
-        m_window->SpeedButton4Click();
+        m_window->statisticsPage().searchTips();
         QCOMPARE(Dialogs::shown().size(), 2);
         QVERIFY(Dialogs::shown()[1].startsWith(QStringLiteral("error:")));
     }

@@ -1,0 +1,214 @@
+#include "ComputationController.h"
+
+#include "Dialogs.h"
+#include "DrawNavigator.h"
+#include "MainContext.h"
+#include "ParameterPage.h"
+#include "SheetPage.h"
+#include "StatisticsChart.h"
+#include "StatisticsPage.h"
+#include "Zahlenwahl.h"
+#include "ui_LottoZahlen.h"
+
+#include "generation/LuckyNumber.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace zahlora;
+
+ComputationController::ComputationController(MainContext &context, SheetPage &sheet, ParameterPage &parameters,
+                                             StatisticsPage &statistics, DrawNavigator &draws, Zahlenwahl &poolDialog,
+                                             QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_sheet(sheet)
+    , m_parameters(parameters)
+    , m_statistics(statistics)
+    , m_draws(draws)
+    , m_poolDialog(poolDialog)
+    , m_candidateTimer(new QTimer(this))
+{
+    connect(&m_computation, &QFutureWatcher<ComputationResult>::finished, this, &ComputationController::finishComputation);
+    m_candidateTimer->setInterval(40);
+    connect(m_candidateTimer, &QTimer::timeout, this, &ComputationController::showLatestCandidate);
+}
+
+ComputationController::~ComputationController()
+{
+    // A computation still running reports to the window: stop it and let it end first.
+    m_stopRequested = true;
+    m_computation.waitForFinished();
+}
+
+void ComputationController::startOrStopComputation()
+{
+    if (m_running)
+        stopComputation();
+    else
+        startComputation();
+}
+
+void ComputationController::stopComputation()
+{
+    // The running computation sees the request before its next candidate.
+    m_stopRequested = true;
+    m_context.form().BitBtn4->setText(m_idleCaption);
+}
+
+void ComputationController::startComputation()
+{
+    const QString stopCaption = m_context.messages().message(16);
+    const TipSheet sheet = m_sheet.tipSheet();
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        std::array<int, TipSheet::Fields> numbers{};
+        if (sheet.locked[r] && !sheet.rowNumbers(r, numbers)) {
+            // A locked row is kept as it is, so it must hold six numbers.
+            Dialogs::error(m_context.window(),
+                           QStringLiteral("Row %1 (\"%2\") is locked but not complete. Fill in its six "
+                                          "numbers or unlock it before computing tips.")
+                               .arg(r + 1)
+                               .arg(m_sheet.rowCaption(r)));
+            return;
+        }
+    }
+    const auto records = m_context.readHistory();
+    if (!records)
+        return;
+
+    Ui::TForm1 &form = m_context.form();
+    ComputationInput input;
+    input.records = *records;
+    input.endDate = form.DateTimePicker1->date();
+    input.startDate = form.DateTimePicker2->date();
+    input.days = m_context.weekdays();
+    input.parameters = m_parameters.parameters();
+    input.sheet = sheet;
+    input.random = m_random;
+    input.messages = m_context.messages();
+
+    // The button goes back to the caption of the current language when the computation ends.
+    m_idleCaption = form.BitBtn4->text();
+    form.BitBtn4->setText(stopCaption.isEmpty() ? QStringLiteral("Stop") : stopCaption);
+    m_sheet.setEvaluating(false);
+    m_parameters.setRunLimit(input.parameters.runLimit());
+    m_running = true;
+    m_stopRequested = false;
+    m_sheet.clearUnlockedRows();
+    m_context.window()->setCursor(Qt::BusyCursor);
+    m_candidateTimer->start();
+
+    ComputationHooks hooks;
+    hooks.stop = &m_stopRequested;
+    hooks.progress = [this](const ComputationProgress &progress) {
+        if (progress.kind == ComputationProgress::Kind::Candidate) {
+            // Candidates come far faster than a screen can show them: keep the latest only.
+            QMutexLocker lock(&m_candidateMutex);
+            m_latestCandidate = candidateStatusText(progress.row, progress.numbers, progress.sum);
+            m_candidateShown = false;
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, progress] { showProgress(progress); }, Qt::QueuedConnection);
+    };
+    hooks.poolDialog = [this](const NumberList &shown) {
+        PoolDialogAnswer answer;
+        QMetaObject::invokeMethod(this, [&] { answer = askPool(shown); }, Qt::BlockingQueuedConnection);
+        return answer;
+    };
+    m_computation.setFuture(QtConcurrent::run([input = std::move(input), hooks] { return runComputation(input, hooks); }));
+}
+
+void ComputationController::showLatestCandidate()
+{
+    QMutexLocker lock(&m_candidateMutex);
+    if (m_candidateShown)
+        return;
+    m_candidateShown = true;
+    m_context.showNotice(m_latestCandidate);
+}
+
+void ComputationController::showProgress(const ComputationProgress &progress)
+{
+    switch (progress.kind) {
+    case ComputationProgress::Kind::Status:
+        m_context.showNotice(progress.status);
+        if (progress.status == computation::drawingStatus())
+            m_context.showPage(m_context.form().TabSheet1);
+        break;
+    case ComputationProgress::Kind::RowFinished:
+        m_sheet.writeRow(progress.row - 1, progress.numbers);
+        if (!progress.locked)
+            m_sheet.setRowSum(progress.row - 1, progress.sum);
+        break;
+    case ComputationProgress::Kind::Candidate:
+        break;
+    }
+}
+
+PoolDialogAnswer ComputationController::askPool(const NumberList &shown)
+{
+    QWidget *window = m_context.window();
+    m_context.showPage(m_context.form().TabSheet1);
+    window->unsetCursor();
+    const PoolDialogAnswer answer = m_poolDialog.showPool(shown);
+    window->setCursor(Qt::BusyCursor);
+    return answer;
+}
+
+void ComputationController::finishComputation()
+{
+    const ComputationResult result = m_computation.result();
+    m_candidateTimer->stop();
+    m_context.window()->unsetCursor();
+    m_random = result.random;
+    m_context.form().BitBtn4->setText(m_idleCaption);
+    m_sheet.setEvaluating(true);
+    switch (result.outcome) {
+    case ComputationResult::Outcome::Refused:
+    case ComputationResult::Outcome::Failed:
+        Dialogs::error(m_context.window(), result.error);
+        break;
+    case ComputationResult::Outcome::Cancelled:
+        break;
+    case ComputationResult::Outcome::Finished:
+        m_sheet.setFieldTexts(result.sheet);
+        {
+            QMutexLocker lock(&m_candidateMutex);
+            m_candidateShown = true;
+        }
+        m_context.showNotice(result.status);
+        if (result.chart)
+            m_statistics.chart()->show(*result.chart);
+        // The end date's draw is current again and the whole sheet is evaluated against it.
+        m_draws.showDrawOfChosenDate();
+        break;
+    }
+    m_running = false;
+    emit computationFinished();
+}
+
+void ComputationController::waitForComputation()
+{
+    while (m_running)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void ComputationController::setLuckyNumber()
+{
+    const MessageTable m = m_context.messages();
+    const QString preset = luckynumber::preset(m_random);
+    const auto answer = Dialogs::input(m_context.window(), luckynumber::caption(m), luckynumber::prompt(m), preset);
+    const QString status = luckynumber::apply(m_random, answer.value_or(preset), m);
+    if (!status.isEmpty())
+        m_context.showNotice(status);
+}
+
+void ComputationController::editRowInPoolDialog(int row)
+{
+    const auto picked = m_poolDialog.TippEdit(row, m_sheet.rowTexts(row));
+    if (!picked)
+        return;
+    m_sheet.fillRow(row, *picked);
+}

@@ -1,0 +1,106 @@
+#include "Languages.h"
+
+#include "Dialogs.h"
+#include "LanguageSupport.h"
+#include "MainContext.h"
+#include "ui_LottoZahlen.h"
+
+#include "i18n/LanguageFiles.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace zahlora;
+
+Languages::Languages(MainContext &context, std::function<QList<QWidget *>()> windows,
+                     std::function<QList<QLabel *>()> outputLabels, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_windows(std::move(windows))
+    , m_outputLabels(std::move(outputLabels))
+    , m_baseFileName(QStringLiteral("Zahlora.txt"))
+{
+    for (const language::Language &l : language::languages)
+        context.window()->findChild<QAction *>(QLatin1String(l.menuItem))->setCheckable(true);
+}
+
+QString Languages::baseFilePath() const
+{
+    return m_context.home() + QStringLiteral("land/") + m_baseFileName;
+}
+
+void Languages::select(int index)
+{
+    if (index < 0 || index >= language::languageCount)
+        return;
+    const language::Language &chosen = language::languages[index];
+    load(baseFilePath(), QLatin1String(chosen.code));
+    m_index = index;
+    for (const language::Language &l : language::languages)
+        m_context.window()->findChild<QAction *>(QLatin1String(l.menuItem))->setChecked(l.index == index);
+}
+
+void Languages::load(const QString &baseFile, const QString &code)
+{
+    if (!QFileInfo::exists(baseFile))
+        return;
+    QWidget *window = m_context.window();
+    QString error;
+    auto base = language::readLines(baseFile, &error);
+    if (!base) {
+        Dialogs::error(window, error);
+        return;
+    }
+    std::optional<QStringList> translation;
+    const QString translationPath = baseFile + QLatin1Char('.') + code;
+    if (QFileInfo::exists(translationPath)) {
+        translation = language::readLines(translationPath, &error);
+        if (!translation) {
+            Dialogs::error(window, error);
+            return;
+        }
+    }
+    language::Lookup lookup(std::move(*base), std::move(translation));
+    // A language changes only the hints of the output labels, not what they show.
+    const QList<QLabel *> outputLabels = m_outputLabels();
+    QStringList shown;
+    for (QLabel *label : outputLabels)
+        shown << label->text();
+    LanguageSupport::apply(m_windows(), lookup);
+    for (int i = 0; i < outputLabels.size(); ++i)
+        outputLabels[i]->setText(shown[i]);
+
+    const QString land = QFileInfo(baseFile).absolutePath() + QLatin1Char('/');
+    const QString radioPath = land + QStringLiteral("Radio3.txt.") + code;
+    if (QFileInfo::exists(radioPath)) {
+        const auto items = language::readLines(radioPath, &error);
+        if (!items) {
+            Dialogs::error(window, error);
+            return;
+        }
+        setRadioGroup3Items(*items);
+    }
+    const QString messagesPath = land + QStringLiteral("meldungen.txt.") + code;
+    if (QFileInfo::exists(messagesPath)) {
+        const auto lines = language::readLines(messagesPath, &error);
+        if (!lines) {
+            Dialogs::error(window, error);
+            return;
+        }
+        m_context.form().Memo2->setPlainText(lines->join(QLatin1Char('\n')));
+        m_context.form().SpeedButton900->setText(m_context.messages().message(14));
+    }
+}
+
+void Languages::setRadioGroup3Items(const QStringList &items)
+{
+    QGroupBox *group = m_context.form().RadioGroup3;
+    qDeleteAll(group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly));
+    if (!group->layout())
+        new QVBoxLayout(group);
+    for (const QString &item : items)
+        group->layout()->addWidget(new QRadioButton(item, group));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MainContext;
+class QLabel;
+class QWidget;
+
+// The languages of the program: the six items of the language menu, the language files in the
+// folder "land" applied to every window, the captions of `RadioGroup3` and the message table in
+// `Memo2`. Labels that show the program's own output keep their texts across a change.
+class Languages : public QObject
+{
+    Q_OBJECT
+
+public:
+    Languages(MainContext &context, std::function<QList<QWidget *>()> windows,
+              std::function<QList<QLabel *>()> outputLabels, QObject *parent = nullptr);
+
+    // Sprache: 0 German, 1 English, 2 French, 3 Spanish, 4 Indonesian, 5 Russian.
+    int index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+
+    // Applies language `index` and checks its menu item; any other index changes nothing.
+    void select(int index);
+
+    // Applies the base file (`Zahlora.txt`) with the translation of `code` beside it, then the
+    // `Radio3.txt.<code>` and `meldungen.txt.<code>` files found beside it.
+    void load(const QString &baseFile, const QString &code);
+
+    QString baseFilePath() const;
+
+private:
+    void setRadioGroup3Items(const QStringList &items);
+
+    MainContext &m_context;
+    std::function<QList<QWidget *>()> m_windows;
+    std::function<QList<QLabel *>()> m_outputLabels;
+    QString m_baseFileName;   // Bezeichnungs_Datei
+    int m_index = 1;          // Sprache
+};

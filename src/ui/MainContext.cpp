@@ -1,0 +1,90 @@
+#include "MainContext.h"
+
+#include "Dialogs.h"
+#include "ui_LottoZahlen.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+using namespace zahlora;
+
+MainContext::MainContext(QMainWindow *window, Ui::TForm1 &form, std::function<QDate()> today)
+    : m_window(window)
+    , m_form(form)
+    , m_today(std::move(today))
+{
+    // The two panels are not named: no language file addresses them.
+    m_panel0 = new QLabel(window);
+    m_panel0->setFixedWidth(150);
+    m_panel1 = new QLabel(window);
+    window->statusBar()->addWidget(m_panel0);
+    window->statusBar()->addWidget(m_panel1, 1);
+}
+
+QWidget *MainContext::window() const
+{
+    return m_window;
+}
+
+void MainContext::setHome(const QString &folder)
+{
+    m_home = folder;
+    if (!m_home.endsWith(QLatin1Char('/')))
+        m_home += QLatin1Char('/');
+}
+
+QString MainContext::drawFilePath() const
+{
+    return m_home + (m_drawFileName.isEmpty() ? DrawFile::defaultFileName() : m_drawFileName);
+}
+
+std::optional<QVector<DrawRecord>> MainContext::readHistory() const
+{
+    DrawFile file(drawFilePath());
+    auto records = file.readAll();
+    if (!records)
+        Dialogs::error(m_window, file.errorString());
+    return records;
+}
+
+QDate MainContext::today() const
+{
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+MessageTable MainContext::messages() const
+{
+    // An empty memo is an empty table, not a table of one empty message.
+    const QString text = m_form.Memo2->toPlainText();
+    return MessageTable(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+}
+
+WeekdaySelection MainContext::weekdays() const
+{
+    return {m_form.CheckBox16->isChecked(), m_form.CheckBox17->isChecked(), m_form.CheckBox33->isChecked()};
+}
+
+DrawWindow MainContext::statisticsWindow() const
+{
+    return {drawdate::fromDate(m_form.DateTimePicker2->date()), drawdate::fromDate(m_form.DateTimePicker1->date()),
+            weekdays()};
+}
+
+QString MainContext::statusText(int panel) const
+{
+    return panel == 0 ? m_panel0->text() : m_panel1->text();
+}
+
+void MainContext::setStatusText(int panel, const QString &text)
+{
+    (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+}
+
+void MainContext::showPage(QWidget *page) const
+{
+    m_form.PageControl1->setCurrentWidget(page);
+}

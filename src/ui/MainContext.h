@@ -1,0 +1,66 @@
+#pragma once
+
+#include "history/DrawRecord.h"
+#include "history/DrawWindow.h"
+#include "i18n/MessageTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QMainWindow;
+class QWidget;
+
+namespace Ui {
+class TForm1;
+}
+
+// What the pages of the main window share: the form with its controls, the program folder and
+// the draw file in it, the clock, the status bar, the message table and the statistics window.
+// The main window creates it first and hands it to every page.
+class MainContext
+{
+public:
+    MainContext(QMainWindow *window, Ui::TForm1 &form, std::function<QDate()> today);
+
+    QWidget *window() const;              // the parent of every dialog
+    Ui::TForm1 &form() const { return m_form; }
+
+    // The program folder, ending in a slash; set by the start-up.
+    const QString &home() const { return m_home; }
+    void setHome(const QString &folder);
+    void setDrawFileName(const QString &name) { m_drawFileName = name; }
+    QString drawFilePath() const;
+    // The draw file's records; on an error the error box shows it and nullopt comes back.
+    std::optional<QVector<zahlora::DrawRecord>> readHistory() const;
+
+    QDate today() const;
+
+    // The message table of the current language: the lines of the hidden memo `Memo2`.
+    zahlora::MessageTable messages() const;
+
+    // The weekday boxes and the statistics window (DateTimePicker2 .. DateTimePicker1).
+    zahlora::WeekdaySelection weekdays() const;
+    zahlora::DrawWindow statisticsWindow() const;
+
+    // Status bar: panel 0 for progress and states, panel 1 for hints and notices.
+    QString statusText(int panel) const;
+    void setStatusText(int panel, const QString &text);
+    void showNotice(const QString &text) { setStatusText(1, text); }
+
+    // Brings a page of `PageControl1` to the front.
+    void showPage(QWidget *page) const;
+
+private:
+    QMainWindow *m_window;
+    Ui::TForm1 &m_form;
+    std::function<QDate()> m_today;
+    QString m_home;
+    QString m_drawFileName;
+    QLabel *m_panel0;
+    QLabel *m_panel1;
+};

@@ -1,0 +1,233 @@
+#include "SheetPage.h"
+
+#include "Dialogs.h"
+#include "DrawNavigator.h"
+#include "LabelClick.h"
+#include "MainContext.h"
+#include "WinSound.h"
+#include "ui_LottoZahlen.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace zahlora;
+
+namespace {
+
+const QColor lockColour(Qt::red);
+const QColor hitColour(0, 255, 0);         // lime
+const QColor supplementaryColour(Qt::yellow);
+
+void setBaseColour(QLineEdit *field, const QColor &colour)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette(field).color(QPalette::Base));
+    field->setPalette(p);
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour.isValid() ? colour : QApplication::palette(label).color(QPalette::WindowText));
+    label->setPalette(p);
+}
+
+} // namespace
+
+SheetPage::SheetPage(MainContext &context, const DrawNavigator &draws, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_draws(draws)
+    , m_sound(new WinSound(this))
+{
+    QWidget *window = context.window();
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        for (int f = 0; f < TipSheet::Fields; ++f) {
+            QLineEdit *field = window->findChild<QLineEdit *>(sheet::fieldName(r, f));
+            m_fields[r][f] = field;
+            connect(field, &QLineEdit::textChanged, this, [this, field] { applyInputRule(field); });
+            field->installEventFilter(this);   // leaving a field evaluates the sheet
+        }
+        m_rowLabels[r] = window->findChild<QLabel *>(sheet::rowLabelName(r));
+        m_hitsLabels[r] = window->findChild<QLabel *>(sheet::hitsLabelName(r));
+        m_sumLabels[r] = window->findChild<QLabel *>(sheet::sumLabelName(r));
+        Q_ASSERT(m_rowLabels[r] && m_hitsLabels[r] && m_sumLabels[r]);
+        m_rowLabels[r]->setCursor(Qt::PointingHandCursor);
+        connectClick(m_rowLabels[r], [this, r] { toggleLock(r); });
+    }
+    connectClick(context.form().Losnummer, [this] { askTicketNumber(); });
+}
+
+bool SheetPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && m_evaluating)
+        evaluate();
+    return QObject::eventFilter(watched, event);
+}
+
+TipSheet SheetPage::tipSheet() const
+{
+    TipSheet sheet;
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            sheet.fields[r][f] = m_fields[r][f]->text();
+        sheet.locked[r] = rowLocked(r);
+    }
+    return sheet;
+}
+
+void SheetPage::setTipSheet(const TipSheet &sheet)
+{
+    setFieldTexts(sheet);
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        setLocked(r, sheet.locked[r]);
+}
+
+void SheetPage::setFieldTexts(const TipSheet &sheet)
+{
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            m_fields[r][f]->setText(sheet.fields[r][f]);
+}
+
+std::array<QString, TipSheet::Fields> SheetPage::rowTexts(int row) const
+{
+    std::array<QString, TipSheet::Fields> texts;
+    for (int f = 0; f < TipSheet::Fields; ++f)
+        texts[f] = m_fields[row][f]->text();
+    return texts;
+}
+
+void SheetPage::writeRow(int row, const Tip &numbers)
+{
+    for (int f = 0; f < TipSheet::Fields; ++f)
+        m_fields[row][f]->setText(numbers[f] == 0 ? QString() : QString::number(numbers[f]));
+}
+
+void SheetPage::fillRow(int row, const QList<int> &numbers)
+{
+    for (int f = 0; f < TipSheet::Fields && f < numbers.size(); ++f)
+        m_fields[row][f]->setText(QString::number(numbers.at(f)));
+}
+
+void SheetPage::setRowSum(int row, int sum)
+{
+    m_sumLabels[row]->setText(QString::number(sum));
+}
+
+QString SheetPage::rowCaption(int row) const
+{
+    return m_rowLabels[row]->text();
+}
+
+bool SheetPage::rowLocked(int row) const
+{
+    // The lock is the red font of the row label.
+    return m_rowLabels[row]->palette().color(QPalette::WindowText) == lockColour;
+}
+
+void SheetPage::setLocked(int row, bool locked)
+{
+    setTextColour(m_rowLabels[row], locked ? lockColour : QColor());
+}
+
+void SheetPage::toggleLock(int row)
+{
+    setLocked(row, !rowLocked(row));
+}
+
+void SheetPage::applyInputRule(QLineEdit *field)
+{
+    const QString normal = sheet::normalizeField(field->text());
+    if (normal != field->text())
+        field->setText(normal);
+}
+
+int SheetPage::evaluate()
+{
+    const SheetEvaluation evaluation = komplettcheck(tipSheet(), m_draws.current().zahl, m_evaluating);
+    m_statistik = evaluation.statistik;
+    if (!m_evaluating)
+        return 0;
+    m_lastComparison = evaluation.last;
+    bool won = false;
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        const RowEvaluation &row = evaluation.rows[r];
+        if (!row.evaluated) {
+            for (QLineEdit *field : m_fields[r])
+                setBaseColour(field, QColor());
+            m_hitsLabels[r]->clear();
+            m_sumLabels[r]->clear();
+            continue;
+        }
+        m_sumLabels[r]->setText(QString::number(row.sum));
+        for (int f = 0; f < TipSheet::Fields; ++f) {
+            QLineEdit *field = m_fields[r][f];
+            const QString text = QString::number(row.sorted[f]);
+            if (field->text() != text)
+                field->setText(text);
+            const int hit = row.comparison.treffer[f];
+            setBaseColour(field, hit == 1 ? hitColour : hit == 2 ? supplementaryColour : QColor());
+        }
+        showRowComparison(r, row.comparison);
+        won = won || row.comparison.wins();
+    }
+    // A later start replaces a sound still playing, so one start for the sheet is enough.
+    if (won)
+        m_sound->play();
+    return evaluation.highest;
+}
+
+void SheetPage::showRowComparison(int row, const Comparison &comparison)
+{
+    m_hitsLabels[row]->setText(comparison.hitsText());
+    setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
+}
+
+void SheetPage::askAndClear()
+{
+    const MessageTable m = m_context.messages();
+    if (Dialogs::question(m_context.window(), m.message(51), m.message(50)) == Dialogs::Answer::Yes)
+        clearUnlockedRows();
+}
+
+void SheetPage::clearUnlockedRows()
+{
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        if (rowLocked(r))
+            continue;
+        for (QLineEdit *field : m_fields[r])
+            field->clear();
+        m_hitsLabels[r]->clear();
+        m_sumLabels[r]->clear();
+    }
+}
+
+void SheetPage::askTicketNumber()
+{
+    const MessageTable m = m_context.messages();
+    const QString prompt = m.message(12) + QStringLiteral(": ");
+    if (const auto answer = Dialogs::input(m_context.window(), m.message(54), prompt, m_ticketNumber))
+        m_ticketNumber = *answer;
+    m_context.form().Losnummer->setText(prompt + m_ticketNumber);
+}
+
+void SheetPage::setSoundFile(const QString &path)
+{
+    m_sound->setFile(path);
+}
+
+int SheetPage::winSoundCount() const
+{
+    return m_sound->playCount();
+}
+
+QList<QLabel *> SheetPage::outputLabels() const
+{
+    QList<QLabel *> labels{m_context.form().Losnummer};
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        labels << m_hitsLabels[r] << m_sumLabels[r];
+    return labels;
+}

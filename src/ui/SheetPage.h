@@ -1,0 +1,90 @@
+#pragma once
+
+#include "generation/AcceptanceChecks.h"
+#include "sheet/Evaluation.h"
+#include "sheet/TipSheet.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class DrawNavigator;
+class MainContext;
+class QLabel;
+class QLineEdit;
+class WinSound;
+
+// The tip sheet of the "Lottotipp" page and its evaluation: twelve rows of six number fields
+// with the input rule, the row labels that lock a row (a locked row's label is red), the hits
+// and sum labels, the clearing of the unlocked rows, the ticket number and the evaluation of
+// the sheet against the current draw with its colours and the win sound.
+class SheetPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    SheetPage(MainContext &context, const DrawNavigator &draws, QObject *parent = nullptr);
+
+    zahlora::TipSheet tipSheet() const;
+    void setTipSheet(const zahlora::TipSheet &sheet);   // fields and locks
+    void setFieldTexts(const zahlora::TipSheet &sheet); // fields only
+    std::array<QString, zahlora::TipSheet::Fields> rowTexts(int row) const;
+    void writeRow(int row, const zahlora::Tip &numbers); // 0 leaves a field empty
+    // Numbers fill the row from its first field; fields beyond them keep their text.
+    void fillRow(int row, const QList<int> &numbers);
+    void setRowSum(int row, int sum);
+    QString rowCaption(int row) const;
+
+    bool rowLocked(int row) const;
+    void toggleLock(int row);
+
+    // Evaluates the sheet against the current draw (Komplettcheck): sorts complete rows,
+    // colours the hits, shows hits and sums, plays the sound on a win. Returns the highest
+    // class won. While evaluation is off only the hit counts are taken.
+    int evaluate();
+    // The evaluation on leaving a field is off while the settings load and a computation runs.
+    bool evaluating() const { return m_evaluating; }
+    void setEvaluating(bool on) { m_evaluating = on; }
+    const zahlora::HitStatistics &hitStatistics() const { return m_statistik; }
+    const zahlora::Comparison &lastComparison() const { return m_lastComparison; }
+
+    // Shows a row's comparison with a found draw (the tip search) without touching the fields.
+    void showRowComparison(int row, const zahlora::Comparison &comparison);
+
+    // Asks, then clears the unlocked rows.
+    void askAndClear();
+    void clearUnlockedRows();
+
+    // The ticket number (`LosNr`), shown in the label `Losnummer`.
+    void askTicketNumber();
+    const QString &ticketNumber() const { return m_ticketNumber; }
+    void setTicketNumber(const QString &number) { m_ticketNumber = number; }
+
+    void setSoundFile(const QString &path);
+    int winSoundCount() const;
+
+    // The labels that show the program's output: a language changes their hints, not their texts.
+    QList<QLabel *> outputLabels() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setLocked(int row, bool locked);
+    void applyInputRule(QLineEdit *field);
+
+    MainContext &m_context;
+    const DrawNavigator &m_draws;
+    WinSound *m_sound;
+    std::array<std::array<QLineEdit *, zahlora::TipSheet::Fields>, zahlora::TipSheet::Rows> m_fields{};
+    std::array<QLabel *, zahlora::TipSheet::Rows> m_rowLabels{};
+    std::array<QLabel *, zahlora::TipSheet::Rows> m_hitsLabels{};
+    std::array<QLabel *, zahlora::TipSheet::Rows> m_sumLabels{};
+
+    QString m_ticketNumber;
+    bool m_evaluating = false;   // sortieren
+    zahlora::HitStatistics m_statistik{};
+    zahlora::Comparison m_lastComparison;
+};

@@ -1,0 +1,75 @@
+#include "TipFiles.h"
+
+#include "Dialogs.h"
+#include "DrawNavigator.h"
+#include "MainContext.h"
+#include "SheetPage.h"
+#include "ui_LottoZahlen.h"
+
+#include "history/DrawDate.h"
+#include "storage/TipFile.h"
+#include "storage/TipPrintout.h"
+
+#include <QLocale>
+
+using namespace zahlora;
+
+TipFiles::TipFiles(MainContext &context, SheetPage &sheet, DrawNavigator &draws, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_sheet(sheet)
+    , m_draws(draws)
+{
+}
+
+void TipFiles::saveTips()
+{
+    const QString proposed = tipfile::proposedName(m_context.today(), m_context.form().DateTimePicker1->date());
+    const QString path =
+        Dialogs::saveFileName(m_context.window(), QString(), m_context.home() + proposed, tipfile::dialogFilter());
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!tipfile::save(path, m_sheet.tipSheet(), &error))
+        Dialogs::error(m_context.window(), error);
+}
+
+void TipFiles::loadTipsAndEvaluate()
+{
+    const QString path = Dialogs::openFileName(m_context.window(), QString(), m_context.home(), tipfile::dialogFilter());
+    if (!path.isEmpty())
+        loadTipFile(path);
+    m_draws.showDrawOfChosenDate();
+}
+
+bool TipFiles::loadTipFile(const QString &path)
+{
+    TipSheet sheet = m_sheet.tipSheet();
+    QString error;
+    const bool loaded = tipfile::load(path, sheet, &error);
+    m_sheet.clearUnlockedRows();
+    m_sheet.setFieldTexts(loaded ? sheet : m_sheet.tipSheet());
+    if (!loaded)
+        Dialogs::error(m_context.window(), error);
+    return loaded;
+}
+
+void TipFiles::writePrintout()
+{
+    Ui::TForm1 &form = m_context.form();
+    const QDate target = printout::targetDate(drawdate::toDate(m_draws.current().datum1),
+                                              form.CheckBox16->isChecked(), form.CheckBox17->isChecked());
+    QString error;
+    const auto lines = printout::lines(m_sheet.tipSheet(), target, QLocale(QLocale::German, QLocale::Germany), &error);
+    if (!lines) {
+        Dialogs::error(m_context.window(), error);
+        return;
+    }
+    form.Memo1->setPlainText(lines->join(QLatin1Char('\n')));
+    QString written;
+    if (!printout::write(m_context.home(), *lines, &written, &error)) {
+        Dialogs::error(m_context.window(), error);
+        return;
+    }
+    Dialogs::openUrl(QUrl::fromLocalFile(written));
+}

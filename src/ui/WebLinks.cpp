@@ -1,0 +1,47 @@
+#include "WebLinks.h"
+
+#include "Dialogs.h"
+
+#include <QLabel>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+// The product's pages on the maker's web site.
+const QString homePageAddress = QStringLiteral("https://www.tessmar.example/zahlora");
+const QString shopPartnerAddress = QStringLiteral("https://www.lottobay.example/partner");
+const QString shopPartnerNumber = QStringLiteral("100472");
+
+} // namespace
+
+namespace WebLinks {
+
+void openHomePage()
+{
+    Dialogs::openUrl(QUrl(homePageAddress));
+}
+
+void openLinkLabel(const QLabel *label)
+{
+    const QString caption = label->text().trimmed();
+    if (caption.contains(QStringLiteral("lottobay"), Qt::CaseInsensitive)) {
+        QUrl url(shopPartnerAddress);
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("ref"), shopPartnerNumber);
+        query.addQueryItem(QStringLiteral("site"), QStringLiteral("zahlora"));
+        query.addQueryItem(QStringLiteral("type"), QStringLiteral("lotto"));
+        query.addQueryItem(QStringLiteral("tnb"), QStringLiteral("1"));
+        url.setQuery(query);
+        Dialogs::openUrl(url);
+        return;
+    }
+    Dialogs::openUrl(QUrl::fromUserInput(caption));
+}
+
+void openDocumentation(const QString &home)
+{
+    Dialogs::openUrl(QUrl::fromLocalFile(home + QStringLiteral("Kugelwerk.pdf")));
+}
+
+} // namespace WebLinks
