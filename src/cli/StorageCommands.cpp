@@ -149,7 +149,8 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
         return 1;
     }
 
-    const SheetEvaluation evaluation = komplettcheck(sheet, (*records)[index].zahl(), true);
+    const DrawRecord &draw = (*records)[index];
+    const SheetEvaluation evaluation = komplettcheck(sheet, draw.zahl(), prize::ruleFor(draw.date), true);
     applySortedRows(sheet, evaluation);
 
     const int shown = tipsPath.isEmpty() ? int(rows.size()) : TipSheet::Rows;
@@ -159,9 +160,10 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
         for (const QString &field : sheet.fields[r])
             numbers << (field.isEmpty() ? QStringLiteral("-") : field);
         const QString hits = row.evaluated ? row.comparison.hitsText() : QString();
-        const bool wins = row.evaluated && row.comparison.wins();
-        context.out << "row " << r + 1 << ": " << numbers.join(QLatin1Char(' ')) << " | " << hits << " | "
-                    << (wins ? "win" : "no") << '\n';
+        const int division = row.evaluated ? row.comparison.division() : 0;
+        const QString result = division > 0 ? QStringLiteral("win Div %1").arg(division) : QStringLiteral("no");
+        context.out << "row " << r + 1 << ": " << numbers.join(QLatin1Char(' ')) << " | " << hits << " | " << result
+                    << '\n';
     }
     QStringList counts;
     for (const auto &pair : evaluation.statistik)

@@ -62,18 +62,40 @@ TEST_F(EvaluateCli, EvaluatesRowsAgainstTheDrawOfTheDate)
 {
     CliRun r = evaluate({s("--date"), s("2025-12-27"), s("5,12,19,30,41,44")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QByteArray("row 1: 5 12 19 30 41 44 | 4 + Z | win\n"
+    EXPECT_EQ(r.out, QByteArray("row 1: 5 12 19 30 41 44 | 4 + Z | win Div 4\n"
                                 "statistik: 0 0 0 0 0 0 0 0 0 1 0 0 0 0\n"));
 
     // The same row against the same main numbers with 7 and 8; unsorted and incomplete rows.
     r = evaluate({s("--date"), s("2025-12-24"), s("44,41,30,19,12,5"), s("5,12,,30,41,44"), s("1,22,45,3,4,8"),
                   s("07,12,19,46,x,1")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QByteArray("row 1: 5 12 19 30 41 44 | 4 | win\n"
+    EXPECT_EQ(r.out, QByteArray("row 1: 5 12 19 30 41 44 | 4 | win Div 4\n"
                                 "row 2: 5 12 - 30 41 44 |  | no\n"
                                 "row 3: 1 3 4 8 22 45 | 2 + Z | no\n"
                                 "row 4: 7 12 19 - - 1 |  | no\n"
                                 "statistik: 0 0 0 0 1 0 0 0 1 0 0 0 0 0\n"));
+}
+
+TEST_F(EvaluateCli, NamesTheDivisionByTheDrawsDate)
+{
+    // Three main hits alone win Div 6 on a Saturday draw since 10 October 2020; two main hits
+    // with both supplementary numbers win only on the other draws.
+    const QStringList rows{s("5,12,19,1,3,4"), s("5,12,41,2,3,4"), s("5,12,7,8,3,4"), s("5,12,19,22,30,41")};
+    CliRun r = evaluate(QStringList{s("--date"), s("2025-12-27")} + rows);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("row 1: 1 3 4 5 12 19 | 3 | win Div 6\n"
+                                "row 2: 2 3 4 5 12 41 | 2 + Z + Z | no\n"
+                                "row 3: 3 4 5 7 8 12 | 2 | no\n"
+                                "row 4: 5 12 19 22 30 41 | 5 + Z | win Div 2\n"
+                                "statistik: 0 0 0 0 1 1 1 0 0 0 0 1 0 0\n"));
+
+    r = evaluate(QStringList{s("--date"), s("2025-12-24")} + rows);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("row 1: 1 3 4 5 12 19 | 3 | no\n"
+                                "row 2: 2 3 4 5 12 41 | 2 | no\n"
+                                "row 3: 3 4 5 7 8 12 | 2 + Z + Z | win Div 6\n"
+                                "row 4: 5 12 19 22 30 41 | 5 | win Div 3\n"
+                                "statistik: 0 0 0 0 1 1 1 0 0 0 1 0 0 0\n"));
 }
 
 TEST_F(EvaluateCli, DefaultsToTheNewestDrawAndReadsTipFiles)
@@ -85,9 +107,9 @@ TEST_F(EvaluateCli, DefaultsToTheNewestDrawAndReadsTipFiles)
     f.close();
     const CliRun r = evaluate({s("--tips"), tips});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QByteArray expected = "row 1: 5 12 19 30 41 44 | 4 + Z | win\n"
+    QByteArray expected = "row 1: 5 12 19 30 41 44 | 4 + Z | win Div 4\n"
                           "row 2: 1 2 - - - 3 |  | no\n"
-                          "row 3: 2 3 5 12 19 41 | 3 + Z + Z | win\n";
+                          "row 3: 2 3 5 12 19 41 | 3 + Z + Z | win Div 5\n";
     for (int row = 4; row <= 12; ++row)
         expected += "row " + QByteArray::number(row) + ": - - - - - - |  | no\n";
     expected += "statistik: 0 0 0 0 0 0 0 1 0 1 0 0 0 0\n";

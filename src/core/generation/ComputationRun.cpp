@@ -329,7 +329,7 @@ ComputationResult Run::execute()
     if (res.outcome == ComputationResult::Outcome::Failed)
         return res;
     res.status = m_runs < m_laufMax && !exhausted ? computation::finishedStatus() : computation::runLimitStatus();
-    res.evaluation = komplettcheck(res.sheet, res.current.zahl, true);
+    res.evaluation = komplettcheck(res.sheet, res.current, true);
     applySortedRows(res.sheet, res.evaluation);
     return res;
 }

@@ -4,15 +4,14 @@
 
 namespace zahlora {
 
+int Comparison::division() const
+{
+    return prize::division(rule, gewinn, zusatz, super);
+}
+
 bool Comparison::wins() const
 {
-    if (gewinn >= 4)
-        return true;
-    if (gewinn == 3)
-        return zusatz || super;
-    if (gewinn >= 1)
-        return zusatz && super;
-    return false;
+    return division() > 0;
 }
 
 QString Comparison::hitsText() const
@@ -78,9 +77,11 @@ Comparison zettelcheck(const std::array<QString, 6> &texts, const std::array<int
     return compare(tip, valid, zahl);
 }
 
-SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &zahl, bool enabled)
+SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &zahl, PrizeRule rule, bool enabled)
 {
     SheetEvaluation result;
+    result.rule = rule;
+    result.last.rule = rule;
     if (!enabled)
         return result;
     for (int r = 0; r < TipSheet::Rows; ++r) {
@@ -99,6 +100,7 @@ SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &z
         std::sort(numbers.begin(), numbers.end());
         row.sorted = numbers;
         row.comparison = zettelcheck(numbers, zahl);
+        row.comparison.rule = rule;
         result.last = row.comparison;
         ++result.statistik[row.comparison.gewinn][row.comparison.zusatz ? 1 : 0];
         result.highest = std::max(result.highest, row.comparison.gewinn);
@@ -106,6 +108,16 @@ SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &z
             ++result.winningRows;
     }
     return result;
+}
+
+SheetEvaluation komplettcheck(const TipSheet &sheet, const CurrentDraw &draw, bool enabled)
+{
+    return komplettcheck(sheet, draw.zahl, prize::ruleFor(draw.datum1), enabled);
+}
+
+SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &zahl, bool enabled)
+{
+    return komplettcheck(sheet, zahl, PrizeRule::Classic, enabled);
 }
 
 void applySortedRows(TipSheet &sheet, const SheetEvaluation &evaluation)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/CurrentDraw.h"
+#include "sheet/PrizeDivision.h"
 #include "sheet/TipSheet.h"
 
 #include <QString>
@@ -15,9 +17,13 @@ struct Comparison
     bool zusatz = false;         // a number equals the first supplementary number
     bool super = false;          // a number equals the second supplementary number
     std::array<int, 8> treffer{};// per position: 0 no hit, 1 main number, 2 supplementary
+    PrizeRule rule = PrizeRule::Classic; // the prize table of the draw compared with
 
-    // A row wins with 4..6 main hits, with 3 and a supplementary hit, or with 1..2 main hits and
-    // both supplementary numbers.
+    // The prize division of the row under the draw's rule, 0 when it wins nothing.
+    int division() const;
+    // A row wins when it reaches a division: under the classic rule with 4..6 main hits, with 3
+    // and a supplementary hit, or with 1..2 main hits and both supplementary numbers; on Saturday
+    // draws since 10 October 2020 with 3..6 main hits.
     bool wins() const;
     // "4", "3 + Z", "2 + Z + Z": the text of a row's hits label.
     QString hitsText() const;
@@ -29,7 +35,8 @@ struct Comparison
 using HitStatistics = std::array<std::array<int, 2>, 7>;
 
 // Compares six numbers with the draw `zahl` (six main numbers, then the two supplementary).
-// Unused positions may hold 0, which never equals a draw number.
+// Unused positions may hold 0, which never equals a draw number. The result counts hits only;
+// its rule is the classic one until a caller that knows the draw's date sets it.
 Comparison zettelcheck(const std::array<int, 6> &tip, const std::array<int, 8> &zahl);
 
 // The same on field texts: a text that is not an integer ends the comparison where it is met,
@@ -49,12 +56,22 @@ struct SheetEvaluation
     std::array<RowEvaluation, TipSheet::Rows> rows{};
     HitStatistics statistik{};
     int highest = 0;             // the largest main-hit count of all evaluated rows
+    PrizeRule rule = PrizeRule::Classic;
     Comparison last;             // the comparison fields as the last row left them
     int winningRows = 0;
 };
 
-// Evaluates every complete row against the draw. With `enabled` false (the sheet is being
-// loaded or computed) nothing is evaluated and the counts stay zero.
+// Evaluates every complete row against the draw; a row wins by the prize rule given. With
+// `enabled` false (the sheet is being loaded or computed) nothing is evaluated and the counts
+// stay zero.
+SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &zahl, PrizeRule rule,
+                              bool enabled = true);
+
+// The same against the current draw, whose date decides the prize rule.
+SheetEvaluation komplettcheck(const TipSheet &sheet, const CurrentDraw &draw, bool enabled = true);
+
+// The same for a draw whose date the caller does not pass: the classic rule. Kept for callers
+// that still hand over the numbers alone; a caller that knows the draw uses one of the above.
 SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &zahl, bool enabled = true);
 
 // Writes the sorted rows of an evaluation back into the sheet's fields.

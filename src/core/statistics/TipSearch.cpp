@@ -28,8 +28,11 @@ std::array<Comparison, TipSheet::Rows> compareRows(const TipSheet &sheet, const 
 {
     std::array<Comparison, TipSheet::Rows> rows;
     const std::array<int, 8> zahl = record.zahl();
-    for (int r = 0; r < TipSheet::Rows; ++r)
+    const PrizeRule rule = prize::ruleFor(record.date);
+    for (int r = 0; r < TipSheet::Rows; ++r) {
         rows[r] = zettelcheck(sheet.fields[r], zahl);
+        rows[r].rule = rule;
+    }
     return rows;
 }
 
