@@ -4,10 +4,11 @@
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 #include "history/DrawWindow.h"
+#include "storage/AtomicFile.h"
+#include "storage/InputFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace zahlora;
 
@@ -54,6 +55,9 @@ int runInfo(CliContext &context, const QStringList &arguments)
     context.out << "records: " << records->size() << '\n';
     context.out << "first: " << (records->isEmpty() ? QStringLiteral("-") : isoDate(records->first().date)) << '\n';
     context.out << "last: " << (records->isEmpty() ? QStringLiteral("-") : isoDate(records->last().date)) << '\n';
+    // Records that are not draws (a date outside 1900..2100, a number outside 1..45, ...) are
+    // left out by every reader; they are counted here so that a damaged file shows.
+    context.out << "skipped: " << file.skippedRecords() << '\n';
     return 0;
 }
 
@@ -63,12 +67,13 @@ int runImportCsv(CliContext &context, const QStringList &arguments)
         context.err << "usage: zahlora-cli import-csv FILE\n";
         return 2;
     }
-    QFile csv(arguments.first());
-    if (!csv.open(QIODevice::ReadOnly)) {
-        context.err << "Cannot open '" << arguments.first() << "': " << csv.errorString() << '\n';
+    QString reason;
+    const auto text = inputfile::read(arguments.first(), inputfile::MaxSize, &reason);
+    if (!text) {
+        context.err << "Cannot read '" << arguments.first() << "': " << reason << '\n';
         return 1;
     }
-    const drawcsv::ParseResult parsed = drawcsv::parse(csv.readAll());
+    const drawcsv::ParseResult parsed = drawcsv::parse(*text);
     if (!parsed.ok()) {
         for (const QString &e : parsed.errors)
             context.err << arguments.first() << ": " << e << '\n';
@@ -77,7 +82,7 @@ int runImportCsv(CliContext &context, const QStringList &arguments)
     }
     DrawFile file(context.drawFilePath());
     if (!file.rewrite(parsed.records)) {
-        context.err << file.errorString() << '\n';
+        context.err << file.errorString() << '\n' << "The draw file was left as it was.\n";
         return 1;
     }
     context.out << "imported " << parsed.records.size() << " draws into "
@@ -92,11 +97,17 @@ int runExportCsv(CliContext &context, const QStringList &arguments)
         return 2;
     }
     DrawFile file(context.drawFilePath());
+    if (!arguments.isEmpty() && file.isSameFile(arguments.first())) {
+        context.err << "'" << arguments.first() << "' is the draw file itself; write the CSV elsewhere.\n";
+        return 2;
+    }
     const auto records = file.readAll();
     if (!records) {
         context.err << file.errorString() << '\n';
         return 1;
     }
+    if (file.skippedRecords() > 0)
+        context.err << file.skippedRecords() << " records of the draw file are not draws and were left out.\n";
     const QByteArray text = drawcsv::write(*records);
     if (arguments.isEmpty()) {
         context.out.flush();
@@ -107,9 +118,9 @@ int runExportCsv(CliContext &context, const QStringList &arguments)
         }
         return 0;
     }
-    QSaveFile out(arguments.first());
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        context.err << "Cannot write '" << arguments.first() << "': " << out.errorString() << '\n';
+    QString reason;
+    if (!atomicfile::write(arguments.first(), text, &reason)) {
+        context.err << "Cannot write '" << arguments.first() << "': " << reason << '\n';
         return 1;
     }
     return 0;

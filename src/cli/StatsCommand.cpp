@@ -9,19 +9,19 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
+#include <utility>
 
 using namespace zahlora;
 
 namespace {
 
-// The design start of the statistics window, and the earliest date both date pickers take.
+// The design start of the statistics window.
 const QDate designStartDate(2005, 4, 2);
-const QDate earliestDate(1986, 11, 8);
 
 // Integers as integers, anything else with the digits it needs.
 QString formatNumber(double value)
@@ -36,11 +36,6 @@ bool parseDate(const QString &text, const char *option, QDate &date, QTextStream
     date = drawdate::parseIso(text);
     if (!date.isValid()) {
         err << "--" << option << ": '" << text << "' is not a date yyyy-mm-dd\n";
-        return false;
-    }
-    if (date < earliestDate) {
-        err << "--" << option << ": the statistics window cannot reach before "
-            << earliestDate.toString(Qt::ISODate) << '\n';
         return false;
     }
     return true;
@@ -96,6 +91,13 @@ int runStats(CliContext &context, const QStringList &arguments)
         context.err << daysError << '\n';
         return 2;
     }
+    if (from > to) {
+        context.err << "--from " << from.toString(Qt::ISODate)
+                    << (parser.isSet(fromOption) ? "" : " (the default start)") << " lies after --to "
+                    << to.toString(Qt::ISODate) << (parser.isSet(toOption) ? "" : " (today)")
+                    << ": the window would hold no day\n";
+        return 2;
+    }
     const QString lang = parser.value(langOption);
     static const QRegularExpression languageCode(QStringLiteral("^[A-Za-z]{1,8}$"));
     if (!languageCode.match(lang).hasMatch()) {
@@ -103,8 +105,15 @@ int runStats(CliContext &context, const QStringList &arguments)
         return 2;
     }
 
+    // A language is there when its messages file is; the default German also runs without one.
+    const QString messagesPath = QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + lang);
+    if (parser.isSet(langOption) && !QFileInfo::exists(messagesPath)) {
+        context.err << "--lang: there is no language '" << lang << "' (no file "
+                    << QDir::toNativeSeparators(messagesPath) << ")\n";
+        return 2;
+    }
     QString error;
-    const auto loaded = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + lang), &error);
+    const auto loaded = language::loadMessages(messagesPath, &error);
     if (!loaded) {
         context.err << error << '\n';
         return 1;
@@ -115,6 +124,17 @@ int runStats(CliContext &context, const QStringList &arguments)
     if (!records) {
         context.err << file.errorString() << '\n';
         return 1;
+    }
+
+    // The window reaches back to the first draw when the history begins before the pickers'
+    // design date.
+    const QDate earliest = earliestWindowDate(*records);
+    for (const auto &[option, date] : {std::pair{"from", from}, std::pair{"to", to}}) {
+        if (date < earliest) {
+            context.err << "--" << option << ": the statistics window cannot reach before "
+                        << earliest.toString(Qt::ISODate) << '\n';
+            return 2;
+        }
     }
 
     const DrawWindow window{drawdate::fromDate(from), drawdate::fromDate(to), days};

@@ -130,11 +130,14 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
             sheet.fields[r][f] = sheet::normalizeField(items[f].trimmed());
     }
     if (!tipsPath.isEmpty()) {
+        // Read and checked first; only a tip file fills the sheet.
         QString error;
-        if (!tipfile::load(tipsPath, sheet, &error)) {
+        const auto tipRows = tipfile::read(tipsPath, &error);
+        if (!tipRows) {
             context.err << error << '\n';
             return 1;
         }
+        tipfile::apply(sheet, *tipRows);
     }
 
     DrawFile file(context.drawFilePath());

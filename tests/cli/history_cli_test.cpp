@@ -20,7 +20,7 @@ TEST(HistoryCli, BundledDrawFileInfo)
 {
     const CliRun r = cli({QStringLiteral("--home"), QStringLiteral(ZAHLORA_BIN_DIR), QStringLiteral("info")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QByteArray("records: 2053\nfirst: 1986-08-30\nlast: 2025-12-27\n"));
+    EXPECT_EQ(r.out, QByteArray("records: 2053\nfirst: 1986-08-30\nlast: 2025-12-27\nskipped: 0\n"));
 }
 
 TEST(HistoryCli, ImportThenExportReproducesTheCsv)

@@ -265,10 +265,14 @@ TEST_F(StatsCli, WeekdaysLanguagesAndFormats)
 
 TEST_F(StatsCli, DamagedDrawFileDoesNotBreakAStatistic)
 {
+    // A record that is no draw (numbers 0, 46, 255) is skipped; the draw beside it is counted.
     DrawRecord r;
     r.date = drawdate::fromDate(QDate(2024, 1, 6));
     r.numbers = {0, 46, 255, 1, 2, 3, 0, 255};
-    ASSERT_TRUE(DrawFile(QDir(home.path()).filePath(DrawFile::defaultFileName())).rewrite({r}));
+    DrawRecord good;
+    good.date = drawdate::fromDate(QDate(2024, 1, 13));
+    good.numbers = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(DrawFile(QDir(home.path()).filePath(DrawFile::defaultFileName())).rewrite({r, good}));
     for (const QString &kind : {QStringLiteral("distribution"), QStringLiteral("overdue"), QStringLiteral("pairs"),
                                 QStringLiteral("triples"), QStringLiteral("quads"), QStringLiteral("sums"),
                                 QStringLiteral("primes"), QStringLiteral("odd"), QStringLiteral("even")}) {
@@ -280,7 +284,26 @@ TEST_F(StatsCli, DamagedDrawFileDoesNotBreakAStatistic)
                                                    QStringLiteral("--from"), QStringLiteral("2024-01-01")}).out);
     ASSERT_EQ(d.bars.size(), 45u);
     EXPECT_EQ(d.bars[0].second, QStringLiteral("1"));
+    EXPECT_EQ(d.bars[1].second, QStringLiteral("1"));
+    EXPECT_EQ(d.bars[8].second, QStringLiteral("0")) << "the numbers of the damaged record are not counted";
     EXPECT_EQ(d.bars[44].second, QStringLiteral("0"));
+}
+
+// The window reaches the first draw when the history begins before 8 November 1986: the
+// bundled history begins on 30 August 1986 and is counted whole.
+TEST_F(StatsCli, WindowReachesTheFirstDraw)
+{
+    importCsv(QStringLiteral(ZAHLORA_HISTORY_CSV));
+    writeFile(home.filePath(QStringLiteral("land/meldungen.txt.de")), numberedMessages(QStringConverter::Utf8));
+    const CliRun whole = run(home.path(), {QStringLiteral("stats"), QStringLiteral("distribution"), QStringLiteral("--from"),
+                                           QStringLiteral("1986-08-30"), QStringLiteral("--to"), QStringLiteral("2025-12-31")});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    EXPECT_TRUE(parseOutput(whole.out).title.startsWith(QStringLiteral("M0     M1: 2053 "))) << whole.out.toStdString();
+
+    const CliRun before = run(home.path(), {QStringLiteral("stats"), QStringLiteral("distribution"), QStringLiteral("--from"),
+                                            QStringLiteral("1986-08-29")});
+    EXPECT_EQ(before.exitCode, 2);
+    EXPECT_TRUE(before.err.contains(QStringLiteral("1986-08-30"))) << before.err.toStdString();
 }
 
 TEST_F(StatsCli, ErrorsGoToStandardError)
@@ -295,6 +318,10 @@ TEST_F(StatsCli, ErrorsGoToStandardError)
         {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--days"), QStringLiteral("sat,sun")}, 2, true},
         {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--days"), QString()}, 2, true},
         {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--lang"), QStringLiteral("../de")}, 2, true},
+        {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--lang"), QStringLiteral("xx")}, 2, true},
+        {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--from"), QStringLiteral("2024-02-01"),
+          QStringLiteral("--to"), QStringLiteral("2024-01-31")}, 2, true},
+        {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--to"), QStringLiteral("2005-04-01")}, 2, true},
         {{QStringLiteral("stats"), QStringLiteral("pairs"), QStringLiteral("--colour")}, 2, true},
         {{QStringLiteral("stats"), QStringLiteral("pairs")}, 1, false},
     };

@@ -1,5 +1,6 @@
 // The candidate pool in its stages, the number-pool dialog hook and number-list files.
 
+#include "FileSizeLimit.h"
 #include "GenerationTestSupport.h"
 
 #include "generation/CandidatePool.h"
@@ -307,9 +308,26 @@ TEST(NumberListFile, SavesFortyFiveLinesAndLoadsThemBack)
     EXPECT_EQ(loaded->weight(8), QStringLiteral("1")) << "an empty line unchecks with weight 1";
     EXPECT_EQ(loaded->weight(20), QStringLiteral("1"));
 
-    // A save that cannot be done leaves the old file whole.
+    // A folder that does not exist.
     EXPECT_FALSE(numberlist::save(dir.filePath(QStringLiteral("missing/x.tlw")), list, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Cannot write")));
+
+    // A save that cannot be done leaves the old file whole: here the file saved above, which a
+    // disk too full for the new list must not cut short.
+    const QByteArray old = bytes;
+    NumberList longer = list;
+    for (int n = 1; n <= NumberList::Numbers; ++n)
+        longer.set(n, true, QStringLiteral("9999"));
+    const auto full = test::underFileSizeLimit(long(old.size()), [&](QString &e) { return numberlist::save(path, longer, &e); });
+    if (!full)
+        GTEST_SKIP() << "this system does not let a test limit the size of files";
+    EXPECT_FALSE(full->succeeded);
+    EXPECT_TRUE(full->error.contains(QStringLiteral("Cannot write"))) << full->error.toStdString();
+    EXPECT_TRUE(full->error.contains(test::fileTooLargeText())) << full->error.toStdString();
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("20240315.tlw")}) << "no temporary file is left";
 }
 
 TEST(NumberListFile, ShortFilesAndBadFiles)

@@ -296,10 +296,34 @@ TEST(Computation, LockedRowWithAnEmptyFieldIsRefusedBeforeAnythingChanges)
     EXPECT_EQ(res.parameters, in.parameters);
     EXPECT_EQ(res.runs, 0);
     EXPECT_EQ(reports, 0);
+}
 
-    ComputationInput none = designInput(5);
-    none.records.clear();
-    EXPECT_EQ(runComputation(none).outcome, ComputationResult::Outcome::Refused);
+// An empty draw file does not stop the computation: the statistics window holds nothing, so
+// both history checks pass, no draw becomes current and the tips are computed.
+TEST(Computation, EmptyHistoryComputes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString emptyFile = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    ASSERT_TRUE(DrawFile(emptyFile).createEmpty());
+    for (const bool reference : {false, true}) {
+        SCOPED_TRACE(reference ? "history checks reading the file" : "history checks in memory");
+        ComputationInput in = designInput(5);
+        in.records.clear();
+        if (reference)
+            in.referenceDrawFile = emptyFile;
+        setRow(in.sheet, 2, {4, 17, 23, 31, 38, 44});
+        const ComputationResult res = runComputation(in);
+        ASSERT_EQ(res.outcome, ComputationResult::Outcome::Finished) << res.error.toStdString();
+        EXPECT_EQ(res.status, computation::finishedStatus());
+        EXPECT_EQ(rowNumbers(res.sheet, 2), Tip({4, 17, 23, 31, 38, 44}));
+        for (int row = 1; row <= in.parameters.upDown8; ++row)
+            EXPECT_FALSE(rowEmpty(res.sheet, row)) << "row " << row;
+        EXPECT_TRUE(rowEmpty(res.sheet, in.parameters.upDown8 + 1));
+        EXPECT_EQ(res.current, CurrentDraw()) << "no draw became current";
+        EXPECT_EQ(res.endDate, in.endDate);
+        EXPECT_GT(res.runs, 0);
+    }
 }
 
 TEST(Computation, FastAndReferenceHistoryChecksGiveTheSameSheets)

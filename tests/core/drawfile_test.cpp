@@ -3,12 +3,17 @@
 #include "history/DrawCsv.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "history/DrawWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <ostream>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -203,16 +208,121 @@ TEST_F(DrawFileTest, FailedRewriteKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ZahlenAU.dat")});
 }
 
-TEST_F(DrawFileTest, BytesAboveFortyFiveSurviveUntouched)
+// Records that are not draws (damaged bytes, a date 0) are skipped by every reader and
+// counted; their bytes stay in the file when draws are appended.
+TEST_F(DrawFileTest, RecordsThatAreNoDrawsAreSkippedAndCounted)
 {
-    QByteArray damaged = three[0].encode();
-    damaged[8] = char(0xff);
-    damaged[15] = char(0);
-    writeBytes(path(), damaged);
-    const auto records = DrawFile(path()).readAll();
-    ASSERT_EQ(records->size(), 1);
-    EXPECT_EQ(records->first().numbers[0], 255);
-    EXPECT_EQ(records->first().numbers[7], 0);
+    QByteArray aboveFortyFive = three[0].encode();
+    aboveFortyFive[8] = char(0xff);
+    QByteArray zeroNumber = three[0].encode();
+    zeroNumber[15] = char(0);
+    const QByteArray zeroDate = QByteArray(8, '\0') + three[1].encode().mid(8);
+    const QByteArray content = aboveFortyFive + three[0].encode() + zeroNumber + three[1].encode() + zeroDate;
+    writeBytes(path(), content);
+
+    DrawFile file(path());
+    EXPECT_EQ(file.readAll().value(), (QVector<DrawRecord>{three[0], three[1]}));
+    EXPECT_EQ(file.skippedRecords(), 3);
+    qint64 at = -1;
+    EXPECT_EQ(file.readAt(1, &at).value(), three[1]) << "indices count the draws";
+    EXPECT_EQ(at, 1);
+
+    ASSERT_TRUE(file.append({three[2]}));
+    EXPECT_EQ(readBytes(path()), content + three[2].encode());
+    EXPECT_EQ(file.readAll().value(), three);
+    EXPECT_EQ(file.skippedRecords(), 3);
+
+    ASSERT_TRUE(file.rewrite(three));
+    EXPECT_EQ(file.readAll().value(), three);
+    EXPECT_EQ(file.skippedRecords(), 0);
+}
+
+namespace {
+struct RecordCase
+{
+    const char *name;
+    std::function<void(DrawRecord &)> change;
+    bool isDraw;
+};
+
+void PrintTo(const RecordCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const RecordCase recordCases[] = {
+    {"PlainDraw", [](DrawRecord &) {}, true},
+    {"FirstDayOf1900", [](DrawRecord &r) { r.date = drawdate::fromDate(QDate(1900, 1, 1)); }, true},
+    {"LastDayOf2100", [](DrawRecord &r) { r.date = drawdate::fromDate(QDate(2100, 12, 31)); }, true},
+    {"SupplementaryEqualsAMainNumber", [](DrawRecord &r) { r.numbers[6] = r.numbers[0]; }, true},
+    {"DigitsNine", [](DrawRecord &r) { r.super66 = {9, 9, 9, 9, 9, 9}; }, true},
+    {"DateZeroIsNoDraw", [](DrawRecord &r) { r.date = 0.0; }, false},
+    {"DateNaN", [](DrawRecord &r) { r.date = std::numeric_limits<double>::quiet_NaN(); }, false},
+    {"DateInfinite", [](DrawRecord &r) { r.date = std::numeric_limits<double>::infinity(); }, false},
+    {"DateNegative", [](DrawRecord &r) { r.date = -1.0; }, false},
+    {"DateHuge", [](DrawRecord &r) { r.date = 1e300; }, false},
+    {"LastDayOf1899", [](DrawRecord &r) { r.date = drawdate::fromDate(QDate(1899, 12, 31)); }, false},
+    {"FirstDayOf2101", [](DrawRecord &r) { r.date = drawdate::fromDate(QDate(2101, 1, 1)); }, false},
+    {"MainNumberZero", [](DrawRecord &r) { r.numbers[2] = 0; }, false},
+    {"MainNumber46", [](DrawRecord &r) { r.numbers[5] = 46; }, false},
+    {"SupplementaryNumber255", [](DrawRecord &r) { r.numbers[7] = 255; }, false},
+    {"MainNumberTwice", [](DrawRecord &r) { r.numbers[4] = r.numbers[1]; }, false},
+    {"DigitTen", [](DrawRecord &r) { r.super66[3] = 10; }, false},
+};
+
+class RecordValidity : public ::testing::TestWithParam<RecordCase>
+{
+};
+} // namespace
+
+TEST_P(RecordValidity, EveryReaderTakesOnlyDraws)
+{
+    DrawRecord r = draw(2025, 12, 27, {3, 11, 19, 27, 35, 43, 8, 40});
+    GetParam().change(r);
+    EXPECT_EQ(r.isDraw(), GetParam().isDraw) << r.problem().toStdString();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    writeBytes(path, r.encode());
+    DrawFile file(path);
+    EXPECT_EQ(file.readAll().value().size(), GetParam().isDraw ? 1 : 0);
+    EXPECT_EQ(file.skippedRecords(), GetParam().isDraw ? 0 : 1);
+
+    // Export never writes what is not a draw, and writes every draw so that it reads back.
+    const QByteArray csv = drawcsv::write({r});
+    EXPECT_FALSE(csv.contains("0000-00-00"));
+    EXPECT_FALSE(csv.contains("255"));
+    if (GetParam().isDraw) {
+        const drawcsv::ParseResult back = drawcsv::parse(csv);
+        ASSERT_TRUE(back.ok()) << back.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(back.records, QVector<DrawRecord>{r});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawRecord, RecordValidity, ::testing::ValuesIn(recordCases),
+                         [](const ::testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.name); });
+
+TEST(DrawDate, DayZeroIsNoDate)
+{
+    EXPECT_FALSE(drawdate::toDate(0.0).isValid()) << "0 stands for no draw, never for 30.12.1899";
+    EXPECT_EQ(drawdate::drawTextDate(0.0), QStringLiteral("?? 00.00.00"));
+    EXPECT_EQ(drawdate::toDate(1.0), QDate(1899, 12, 31));
+}
+
+TEST(DrawWindow, EarliestDateReachesTheFirstDraw)
+{
+    const struct
+    {
+        QVector<DrawRecord> records;
+        QDate earliest;
+    } cases[] = {
+        {{}, QDate(1986, 11, 8)},
+        {{draw(1986, 8, 30, {1, 2, 3, 4, 5, 6, 7, 8}), draw(1986, 9, 6, {1, 2, 3, 4, 5, 6, 7, 8})}, QDate(1986, 8, 30)},
+        {{draw(1986, 11, 8, {1, 2, 3, 4, 5, 6, 7, 8})}, QDate(1986, 11, 8)},
+        {{draw(2024, 1, 6, {1, 2, 3, 4, 5, 6, 7, 8})}, QDate(1986, 11, 8)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(earliestWindowDate(c.records), c.earliest) << c.records.size();
 }
 
 TEST_F(DrawFileTest, LegacyFileIsConvertedOnce)
@@ -259,6 +369,88 @@ TEST(DrawCsv, RejectsBadLinesWithTheirNumbers)
     EXPECT_TRUE(parsed.errors[2].startsWith(QStringLiteral("line 5:")));
     EXPECT_EQ(parsed.records.size(), 2);
     EXPECT_FALSE(drawcsv::parse("n1,n2\n1,2\n").ok()) << "a wrong header is refused";
+}
+
+namespace {
+struct CsvCase
+{
+    const char *name;
+    QByteArray text;
+    int badLine;   // 0: the text is read
+};
+
+void PrintTo(const CsvCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QByteArray csvHeader = "date,n1,n2,n3,n4,n5,n6,s1,s2\n";
+const QByteArray digitsHeader = "date,n1,n2,n3,n4,n5,n6,s1,s2,d1,d2,d3,d4,d5,d6\n";
+const QByteArray goodLine = "2024-01-06,1,2,3,4,5,6,7,8\n";
+
+const CsvCase csvCases[] = {
+    {"PlainDraws", csvHeader + goodLine + "2024-01-08,1,2,3,4,5,6,7,8\n", 0},
+    {"WithDigits", digitsHeader + "2024-01-06,1,2,3,4,5,6,7,8,0,1,2,3,4,9\n", 0},
+    {"SupplementaryRepeatsAMainNumber", csvHeader + "2024-01-06,1,2,3,4,5,6,1,6\n", 0},
+    {"FirstDayOf1900", csvHeader + "1900-01-01,1,2,3,4,5,6,7,8\n", 0},
+    {"LastDayOf2100", csvHeader + "2100-12-31,1,2,3,4,5,6,7,8\n", 0},
+    {"NumberZero", csvHeader + goodLine + "2024-01-08,0,2,3,4,5,6,7,8\n", 3},
+    {"Number46", csvHeader + goodLine + "2024-01-08,1,2,3,4,5,46,7,8\n", 3},
+    {"SupplementaryNumber255", csvHeader + goodLine + "2024-01-08,1,2,3,4,5,6,7,255\n", 3},
+    {"NegativeNumber", csvHeader + "2024-01-08,1,2,3,-4,5,6,7,8\n", 2},
+    {"RepeatedMainNumber", csvHeader + goodLine + "2024-01-08,1,2,3,4,5,1,7,8\n", 3},
+    {"DateBefore1900", csvHeader + "1899-12-31,1,2,3,4,5,6,7,8\n", 2},
+    {"DateAfter2100", csvHeader + goodLine + "2101-01-01,1,2,3,4,5,6,7,8\n", 3},
+    {"DateZero", csvHeader + "0000-00-00,1,2,3,4,5,6,7,8\n", 2},
+    {"DatesGoingBack", csvHeader + goodLine + "2024-01-03,1,2,3,4,5,6,7,8\n", 3},
+    {"SameDateTwice", csvHeader + goodLine + goodLine, 3},
+    {"HeaderWithoutDraws", csvHeader, 2},
+    {"DigitsHeaderWithoutDraws", digitsHeader, 2},
+    {"DigitAboveNine", digitsHeader + "2024-01-06,1,2,3,4,5,6,7,8,0,1,2,3,4,10\n", 2},
+    {"DigitsMissingUnderADigitsHeader", digitsHeader + goodLine, 2},
+    {"DigitsWithoutTheirHeader", csvHeader + "2024-01-06,1,2,3,4,5,6,7,8,0,1,2,3,4,5\n", 2},
+};
+
+class CsvInput : public ::testing::TestWithParam<CsvCase>
+{
+};
+} // namespace
+
+TEST_P(CsvInput, RefusesWhatIsNoDrawWithItsLine)
+{
+    const CsvCase &c = GetParam();
+    const drawcsv::ParseResult parsed = drawcsv::parse(c.text);
+    if (c.badLine == 0) {
+        EXPECT_TRUE(parsed.ok()) << parsed.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(parsed.records.isEmpty());
+        return;
+    }
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_TRUE(parsed.errors.first().startsWith(QStringLiteral("line %1:").arg(c.badLine)))
+        << parsed.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawCsv, CsvInput, ::testing::ValuesIn(csvCases),
+                         [](const ::testing::TestParamInfo<CsvCase> &info) { return std::string(info.param.name); });
+
+TEST(DrawCsv, DigitsRoundTripAndShowOnlyWhenKnown)
+{
+    DrawRecord withDigits = draw(2024, 1, 6, {1, 2, 3, 4, 5, 6, 7, 8});
+    withDigits.super66 = {0, 4, 0, 9, 1, 2};
+    const DrawRecord without = draw(2024, 1, 8, {9, 10, 11, 12, 13, 14, 15, 16});
+
+    const QByteArray both = drawcsv::write({withDigits, without});
+    EXPECT_EQ(both, QByteArray("date,n1,n2,n3,n4,n5,n6,s1,s2,d1,d2,d3,d4,d5,d6\n"
+                               "2024-01-06,1,2,3,4,5,6,7,8,0,4,0,9,1,2\n"
+                               "2024-01-08,9,10,11,12,13,14,15,16,0,0,0,0,0,0\n"));
+    const drawcsv::ParseResult back = drawcsv::parse(both);
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back.records.size(), 2);
+    EXPECT_EQ(back.records[0].encode(), withDigits.encode()) << "every byte of the record survives";
+    EXPECT_EQ(back.records[1].encode(), without.encode());
+
+    EXPECT_EQ(drawcsv::write({without}), QByteArray("date,n1,n2,n3,n4,n5,n6,s1,s2\n2024-01-08,9,10,11,12,13,14,15,16\n"))
+        << "a history without digits keeps the short form";
 }
 
 TEST(DrawCsv, BundledHistoryRoundTripsByteForByte)

@@ -45,6 +45,58 @@ TEST(LanguageFiles, DecodesByteOrderMarksAndCodePages)
     EXPECT_LE(decodeLines(QByteArray("\xFF\xFE\x41", 3)).size(), 1);
 }
 
+// Without a byte-order mark a file that is not UTF-8 is in the Windows code page of its
+// language: Cyrillic for Russian, Western for the others and for the base file.
+TEST(LanguageFiles, FilesWithoutAMarkUseTheCodePageOfTheirLanguage)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        CodePage page;
+        QString text;
+    } cases[] = {
+        {"Western quotes, dash, ellipsis, euro", "\x84Tipp\x93 \x96 \x85 5 \x80", CodePage::Windows1252,
+         QString::fromUtf16(u"\u201ETipp\u201C \u2013 \u2026 5 \u20AC")},
+        {"Western umlauts", "Franz\xF6sisch L\xF6schen \xDF", CodePage::Windows1252, QString::fromUtf16(u"Französisch Löschen ß")},
+        {"Cyrillic", "\xD0\xF3\xF1\xF1\xEA\xE8\xE9 \xB8\xA8 \xB9", CodePage::Windows1251, QString::fromUtf16(u"Русский ёЁ №")},
+        {"bytes the code page leaves free", "\x81\x8D", CodePage::Windows1252, QString::fromUtf16(u"\u0081\u008D")},
+        {"valid UTF-8 stays UTF-8", "Русский", CodePage::Windows1252, QString::fromUtf16(u"Русский")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeLines(c.bytes, c.page), QStringList{c.text}) << c.name;
+
+    EXPECT_EQ(codePageFor(u"ru"), CodePage::Windows1251);
+    for (const char *code : {"de", "en", "fr", "sp", "id"})
+        EXPECT_EQ(codePageFor(QString::fromLatin1(code)), CodePage::Windows1252) << code;
+    EXPECT_EQ(codePageForFile(QStringLiteral("land/meldungen.txt.ru")), CodePage::Windows1251);
+    EXPECT_EQ(codePageForFile(QStringLiteral("land/Zahlora.txt.ru")), CodePage::Windows1251);
+    EXPECT_EQ(codePageForFile(QStringLiteral("land/Zahlora.txt")), CodePage::Windows1252);
+    EXPECT_EQ(codePageForFile(QStringLiteral("land/meldungen.txt.fr")), CodePage::Windows1252);
+
+    // The same through the file reader, which takes the code page from the name.
+    QTemporaryDir dir;
+    const QString ru = dir.filePath(QStringLiteral("meldungen.txt.ru"));
+    QFile f(ru);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n");
+    f.close();
+    EXPECT_EQ(readLines(ru).value(), QStringList{QString::fromUtf16(u"Русский")});
+    EXPECT_EQ(loadMessages(ru)->message(0), QString::fromUtf16(u"Русский"));
+}
+
+TEST(LanguageFiles, NonBreakingSpacesStayInTheMessages)
+{
+    // French puts a non-breaking space before ":" and "?"; in cp1252 it is byte A0.
+    const QString message = QString::fromUtf16(u"Nombre de tirages\u00A0: \u00A0%1 ?\u00A0");
+    for (const QByteArray &bytes : {message.toUtf8(), QByteArray("Nombre de tirages\xA0: \xA0%1 ?\xA0")}) {
+        const QStringList lines = decodeLines(bytes + "\r\nzwei\r\n");
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], message);
+        EXPECT_EQ(MessageTable(lines).message(0), message);
+    }
+}
+
 TEST(LanguageFiles, CutsLinesAt4096Characters)
 {
     const QByteArray longLine(100000, 'x');

@@ -191,6 +191,31 @@ TEST(SettingsStore, ReadsWhatItCanOfDamagedFiles)
     }
 }
 
+// Every key line the reader takes comes back from the writer in a form the reader takes again,
+// with the same values: the root key "[\\]" included, which once came back as "[]".
+TEST(SettingsStore, KeyLinesRoundTrip)
+{
+    for (const char *keyLine : {"[\\]", "[\\\\]", "[SOFTWARE\\Tessmar\\Zahlora]", "[\\SOFTWARE\\Other\\]", "[a]b]", "[ ]"}) {
+        SCOPED_TRACE(keyLine);
+        SettingsStore store(QString{});
+        store.parse(QByteArray("ZahloraSettings 1\n") + keyLine + "\nLand=int:3\nText=string:x\n");
+        ASSERT_TRUE(store.problems().isEmpty()) << str(store.problems().join(u'\n'));
+        ASSERT_EQ(store.keyPaths().size(), 1);
+        const QString path = store.keyPaths().first();
+
+        const QByteArray written = store.serialize();
+        SettingsStore again(QString{});
+        again.parse(written);
+        EXPECT_TRUE(again.problems().isEmpty()) << written.toStdString() << str(again.problems().join(u'\n'));
+        EXPECT_EQ(again.keyPaths(), store.keyPaths());
+        const SettingsKey *key = again.findKey(path);
+        ASSERT_TRUE(key) << written.toStdString();
+        EXPECT_EQ(key->value(u"Land")->toInteger(), 3);
+        EXPECT_EQ(key->value(u"Text")->toString(), QStringLiteral("x"));
+        EXPECT_EQ(again.serialize(), written) << "a second round changes nothing";
+    }
+}
+
 TEST(SettingsStore, SurvivesRandomBytes)
 {
     QRandomGenerator random(4711);

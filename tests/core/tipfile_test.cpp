@@ -174,17 +174,78 @@ TEST(TipFile, LongLinesAndRandomBytesNeverBreakTheLoad)
     }
 }
 
-TEST(TipFile, MissingFileIsAnErrorAfterTheClearing)
+// `Textladen` reads and checks first: a file that cannot be read or is not a tip file leaves
+// every row, locked or not, as it was, and the message names the file and the bad line.
+TEST(TipFile, FailedLoadChangesNothing)
 {
     QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        QByteArray content;   // empty: the path is no readable file
+        const char *path;
+        const char *errorPart;
+    } cases[] = {
+        {"missing file", {}, "none.tlt", "none.tlt"},
+        {"a folder", {}, ".", "folder"},
+        {"binary data in a row", QByteArray("1,2,3,4,5,6\r\n7,8,\x01,10,11,12\r\n"), "binary.tlt", "line 2 holds binary data"},
+        {"a NUL byte after the rows", "1,2,3,4,5,6\r\n" + QByteArray(",,,,,\r\n").repeated(12) + QByteArray("x\0y", 3),
+         "nul.tlt", "line 14 holds binary data"},
+        {"a letter", "1,2,3,4,5,6\r\n1,2,3\r\n4,5,x,7,8,9\r\n", "letter.tlt", "line 3 holds 'x'"},
+        {"a minus sign", "1,2,3,4,5,-6\r\n", "minus.tlt", "line 1 holds '-'"},
+        {"an image", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "image.tlt", "line 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(s(c.path));
+        if (!c.content.isEmpty())
+            writeBytes(path, c.content);
+        TipSheet sheet = filledSheet();
+        sheet.locked[1] = true;
+        const TipSheet before = sheet;
+        QString error;
+        EXPECT_FALSE(tipfile::load(path, sheet, &error));
+        EXPECT_TRUE(error.contains(s(c.errorPart))) << error.toStdString();
+        EXPECT_EQ(sheet, before);
+        EXPECT_FALSE(tipfile::read(path).has_value());
+    }
+}
+
+TEST(TipFile, AcceptsWhatTheProgramAndEditorsWrite)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        TipSheet::Row first;
+    } cases[] = {
+        {"the program's own file", tipfile::format(filledSheet()), filledSheet().fields[0]},
+        {"blanks and tabs", " 1, 2 ,3,\t4,5 , 6 \r\n", row({"1", "2", "3", "4", "5", "6"})},
+        {"a comment with any text", "1,2,3,4,5,6: Glückszahlen \xE4\xF6 - \xC3\xBC!\r\n", row({"1", "2", "3", "4", "5", "6"})},
+        {"a byte-order mark", "\xEF\xBB\xBF" "1,2,3,4,5,6\r\n", row({"1", "2", "3", "4", "5", "6"})},
+        {"an empty file", "", TipSheet::Row{}},
+        {"anything after the twelfth line", QByteArray(",,,,,\r\n").repeated(12) + "not a row\r\n", TipSheet::Row{}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto rows = tipfile::parse(c.content, &error);
+        ASSERT_TRUE(rows.has_value()) << error.toStdString();
+        EXPECT_EQ((*rows)[0], c.first);
+    }
+}
+
+TEST(TipFile, ApplyClearsTheUnlockedRowsAndTakesEveryRow)
+{
     TipSheet sheet = filledSheet();
-    sheet.locked[1] = true;
-    QString error;
-    EXPECT_FALSE(tipfile::load(dir.filePath(s("none.tlt")), sheet, &error));
-    EXPECT_TRUE(error.contains(s("none.tlt"))) << error.toStdString();
-    EXPECT_EQ(sheet.fields[0], TipSheet::Row{});
-    EXPECT_EQ(sheet.fields[1], filledSheet().fields[1]);
-    EXPECT_FALSE(tipfile::load(dir.path(), sheet, &error)) << "a folder is not a tip file";
+    sheet.locked[3] = true;
+    tipfile::Rows rows;
+    rows[0] = row({"1", "2", "3", "4", "5", "6"});
+    tipfile::apply(sheet, rows);
+    EXPECT_EQ(sheet.fields[0], rows[0]);
+    EXPECT_EQ(sheet.fields[3], TipSheet::Row{}) << "a locked row takes the file's row too";
+    EXPECT_EQ(sheet.fields[11], TipSheet::Row{});
+    EXPECT_TRUE(sheet.locked[3]);
 }
 
 TEST(TipFile, UnwritableTargetLeavesNothing)

@@ -11,7 +11,7 @@ namespace zahlora {
 namespace computation {
 QDate earliestPickerDate()
 {
-    return QDate(1986, 11, 8);
+    return designEarliestDate();
 }
 } // namespace computation
 
@@ -212,8 +212,6 @@ ComputationResult Run::execute()
                               .arg(*field + 1)
                               .arg(sheet::fieldName(r, *field))); // names take 0-based rows and fields
     }
-    if (m_in.records.isEmpty())
-        return refuse(QStringLiteral("The draw file holds no draws. Read the draws in before computing tips."));
     if (!m_in.endDate.isValid() || !m_in.startDate.isValid())
         return refuse(QStringLiteral("The statistics window has no valid start or end date."));
 
@@ -226,15 +224,22 @@ ComputationResult Run::execute()
     // 2. The recent draws: make the end date's draw current, step back twice over the weekday
     // boxes, then make the end date's draw current again. The end-date picker follows the
     // current draw, so the statistics window then ends on that draw's date.
+    // With an empty history no draw becomes current: the recent draws and the current draw stay
+    // empty (their numbers 0 match no tip), the statistics window holds nothing, and both history
+    // checks pass.
     const QVector<DrawRecord> &records = m_in.records;
-    const int i0 = navigation::indexForDate(records, m_in.endDate);
-    const int i1 = navigation::previousIndex(records, i0, m_in.days);
-    const int i2 = navigation::previousIndex(records, i1, m_in.days);
-    res.recent.draws = {records[i0].zahl(), records[i1].zahl(), records[i2].zahl()};
-    const QDate drawDay = drawdate::toDate(records[i0].date);
-    res.endDate = drawDay.isValid() && drawDay >= computation::earliestPickerDate() ? drawDay : m_in.endDate;
-    const int current = navigation::indexForDate(records, res.endDate);
-    res.current.show(records[current], current, navigation::chosenDateSeparator);
+    res.endDate = m_in.endDate;
+    if (!records.isEmpty()) {
+        const int i0 = navigation::indexForDate(records, m_in.endDate);
+        const int i1 = navigation::previousIndex(records, i0, m_in.days);
+        const int i2 = navigation::previousIndex(records, i1, m_in.days);
+        res.recent.draws = {records[i0].zahl(), records[i1].zahl(), records[i2].zahl()};
+        const QDate drawDay = drawdate::toDate(records[i0].date);
+        if (drawDay.isValid() && drawDay >= earliestWindowDate(records))
+            res.endDate = drawDay;
+        const int current = navigation::indexForDate(records, res.endDate);
+        res.current.show(records[current], current, navigation::chosenDateSeparator);
+    }
 
     // 3. Unlocked rows become empty.
     res.sheet.clearUnlocked();

@@ -84,7 +84,7 @@ struct ComputationResult
     enum class Outcome {
         Finished,    // the sheet was computed (fully, up to the run limit, or until stopped)
         Cancelled,   // the number-pool dialog was closed without choosing to compute: no drawing
-        Refused,     // nothing was started or changed (a locked row with an empty field, no draws)
+        Refused,     // nothing was started or changed (a locked row with an empty field, no dates)
         Failed,      // the computation broke off (the draw file could not be read, a dialog weight
                      // that is not a number); the rows written before it stay
     };
@@ -122,8 +122,8 @@ namespace computation {
 inline QString finishedStatus() { return QStringLiteral("Tipps wurden neu berechnet"); }
 inline QString runLimitStatus() { return QStringLiteral("Ändern Sie die Parameter um 12 Tipps zuberechnen"); }
 inline QString drawingStatus() { return QStringLiteral("Beginn der Tippberechnung"); }
-// The earliest date the end-date picker takes (8 November 1986); a draw before it leaves the
-// picker on the date it had.
+// The design's earliest picker date (8 November 1986). The run itself takes the earliest date
+// of its history (earliestWindowDate): a draw before that leaves the picker on the date it had.
 QDate earliestPickerDate();
 } // namespace computation
 

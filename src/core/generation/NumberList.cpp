@@ -1,13 +1,15 @@
 #include "generation/NumberList.h"
 
+#include "storage/AtomicFile.h"
+#include "storage/InputFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace zahlora::numberlist {
 
 namespace {
+// A list of 45 weights of at most four digits is far below this.
 constexpr qint64 MaxFileSize = 64 * 1024;
 
 void setError(QString *error, const QString &text)
@@ -41,17 +43,9 @@ QByteArray write(const NumberList &list)
 
 bool save(const QString &path, const NumberList &list, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Cannot write the number list '%1': %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    const QByteArray text = write(list);
-    if (file.write(text) != text.size() || !file.commit()) {
-        setError(error, QStringLiteral("Cannot write the number list '%1': %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        file.cancelWriting();
+    QString reason;
+    if (!atomicfile::write(path, write(list), &reason)) {
+        setError(error, QStringLiteral("Cannot write the number list '%1': %2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;
@@ -114,24 +108,13 @@ std::optional<NumberList> parse(const QByteArray &bytes, QString *error)
 
 std::optional<NumberList> load(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Cannot open the number list '%1': %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return std::nullopt;
-    }
-    if (file.size() > MaxFileSize) {
-        setError(error, QStringLiteral("'%1' is too large for a number list.").arg(QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, QStringLiteral("Cannot read the number list '%1': %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return std::nullopt;
-    }
     QString why;
-    auto list = parse(bytes, &why);
+    const auto bytes = inputfile::read(path, MaxFileSize, &why);
+    if (!bytes) {
+        setError(error, QStringLiteral("Cannot open the number list '%1': %2").arg(QDir::toNativeSeparators(path), why));
+        return std::nullopt;
+    }
+    auto list = parse(*bytes, &why);
     if (!list)
         setError(error, QStringLiteral("'%1': %2").arg(QDir::toNativeSeparators(path), why));
     return list;

@@ -20,9 +20,25 @@ double fromDate(const QDate &date)
 QDate toDate(double days)
 {
     // Dates beyond year 9999 or NaN from a damaged record are not dates.
-    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6 || days == 0.0)
         return {};
     return epoch().addDays(static_cast<qint64>(std::floor(days)));
+}
+
+QDate firstDrawDate()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate lastDrawDate()
+{
+    return QDate(2100, 12, 31);
+}
+
+bool isDrawDate(double days)
+{
+    // Compared as numbers so that NaN and infinities fail every test.
+    return days >= fromDate(firstDrawDate()) && days < fromDate(lastDrawDate()) + 1.0;
 }
 
 int weekdayNumber(const QDate &date)

@@ -14,9 +14,15 @@ QDate epoch();
 // Day count of a calendar date; an invalid date gives 0 (the "no draw" date).
 double fromDate(const QDate &date);
 
-// Calendar date of a day count; the fraction is dropped. 0 and values that do not fit a QDate
-// give an invalid date.
+// Calendar date of a day count; the fraction is dropped. 0 (the "no draw" date, never
+// 30.12.1899), NaN, infinities and values that do not fit a QDate give an invalid date.
 QDate toDate(double days);
+
+// The dates a draw of the history may carry, both days included: what the CSV exchange format
+// takes and what a draw-file record must hold to count as a draw.
+QDate firstDrawDate();   // 1 January 1900
+QDate lastDrawDate();    // 31 December 2100
+bool isDrawDate(double days);
 
 // Weekday number of the draw history: 1 = Sunday, 2 = Monday, .. 7 = Saturday.
 int weekdayNumber(double days);

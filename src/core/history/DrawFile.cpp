@@ -1,9 +1,11 @@
 #include "history/DrawFile.h"
 
+#include "storage/AtomicFile.h"
+#include "storage/InputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zahlora {
 
@@ -30,88 +32,79 @@ qint64 DrawFile::recordCount() const
 
 std::optional<QVector<DrawRecord>> DrawFile::readAll()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Cannot open the draw file"), file.errorString());
+    m_skipped = 0;
+    QString reason;
+    const auto bytes = inputfile::read(m_path, inputfile::MaxSize, &reason);
+    if (!bytes) {
+        fail(QStringLiteral("Cannot read the draw file"), reason);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(QStringLiteral("Cannot read the draw file"), file.errorString());
-        return std::nullopt;
-    }
-    const qsizetype count = bytes.size() / DrawRecord::Size;
+    m_error.clear();
+    const qsizetype count = bytes->size() / DrawRecord::Size;
     QVector<DrawRecord> records;
     records.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        records.append(DrawRecord::decode(bytes.constData() + i * DrawRecord::Size));
+    for (qsizetype i = 0; i < count; ++i) {
+        const DrawRecord record = DrawRecord::decode(bytes->constData() + i * DrawRecord::Size);
+        if (record.isDraw())
+            records.append(record);
+        else
+            ++m_skipped;
+    }
     return records;
 }
 
 std::optional<DrawRecord> DrawFile::readAt(qint64 index, qint64 *actualIndex)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Cannot open the draw file"), file.errorString());
+    const auto records = readAll();
+    if (!records || records->isEmpty())
         return std::nullopt;
-    }
-    const qint64 count = file.size() / DrawRecord::Size;
-    if (count == 0) {
-        m_error.clear();
-        return std::nullopt;
-    }
-    const qint64 at = qBound<qint64>(0, index, count - 1);
-    char buffer[DrawRecord::Size];
-    if (!file.seek(at * DrawRecord::Size) || file.read(buffer, DrawRecord::Size) != DrawRecord::Size) {
-        fail(QStringLiteral("Cannot read the draw file"), file.errorString());
-        return std::nullopt;
-    }
+    const qint64 at = qBound<qint64>(0, index, records->size() - 1);
     if (actualIndex)
         *actualIndex = at;
-    return DrawRecord::decode(buffer);
+    return records->at(at);
 }
 
 bool DrawFile::append(const QVector<DrawRecord> &records)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadWrite))
-        return fail(QStringLiteral("Cannot open the draw file"), file.errorString());
-    const qint64 end = file.size() / DrawRecord::Size * DrawRecord::Size;
-    if (!file.seek(end))
-        return fail(QStringLiteral("Cannot write the draw file"), file.errorString());
-    for (const DrawRecord &r : records) {
-        if (file.write(r.encode()) != DrawRecord::Size)
-            return fail(QStringLiteral("Cannot write the draw file"), file.errorString());
+    QByteArray bytes;
+    if (QFileInfo::exists(m_path)) {
+        QString reason;
+        const auto old = inputfile::read(m_path, inputfile::MaxSize, &reason);
+        if (!old)
+            return fail(QStringLiteral("Cannot read the draw file"), reason);
+        bytes = old->left(old->size() / DrawRecord::Size * DrawRecord::Size);
     }
-    if (file.size() > file.pos() && !file.resize(file.pos()))
-        return fail(QStringLiteral("Cannot write the draw file"), file.errorString());
-    if (!file.flush())
-        return fail(QStringLiteral("Cannot write the draw file"), file.errorString());
-    return true;
+    for (const DrawRecord &r : records)
+        bytes += r.encode();
+    return replaceWith(bytes);
 }
 
 bool DrawFile::createEmpty()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("Cannot create the draw file"), file.errorString());
-    return true;
+    return replaceWith(QByteArray());
 }
 
 bool DrawFile::rewrite(const QVector<DrawRecord> &records)
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write the draw file"), file.errorString());
-    for (const DrawRecord &r : records) {
-        if (file.write(r.encode()) != DrawRecord::Size) {
-            file.cancelWriting();
-            return fail(QStringLiteral("Cannot write the draw file"), file.errorString());
-        }
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot replace the draw file"), file.errorString());
+    QByteArray bytes;
+    bytes.reserve(records.size() * DrawRecord::Size);
+    for (const DrawRecord &r : records)
+        bytes += r.encode();
+    return replaceWith(bytes);
+}
+
+bool DrawFile::replaceWith(const QByteArray &bytes)
+{
+    QString reason;
+    if (!atomicfile::write(m_path, bytes, &reason))
+        return fail(QStringLiteral("Cannot write the draw file"), reason);
+    m_error.clear();
     return true;
+}
+
+bool DrawFile::isSameFile(const QString &path) const
+{
+    return atomicfile::sameFile(m_path, path);
 }
 
 bool DrawFile::remove()
@@ -130,16 +123,17 @@ DrawFile::Conversion DrawFile::convertLegacy(const QString &home, QString *error
     DrawFile target(dir.filePath(defaultFileName()));
     if (target.exists())
         return Conversion::NotNeeded;
-    QFile legacy(dir.filePath(legacyFileName()));
-    if (!legacy.exists())
+    const QString legacyPath = dir.filePath(legacyFileName());
+    if (!QFileInfo::exists(legacyPath))
         return Conversion::NoHistory;
-    if (!legacy.open(QIODevice::ReadOnly)) {
+    QString reason;
+    const auto legacyBytes = inputfile::read(legacyPath, inputfile::MaxSize, &reason);
+    if (!legacyBytes) {
         if (error)
-            *error = QStringLiteral("Cannot open '%1': %2")
-                         .arg(QDir::toNativeSeparators(legacy.fileName()), legacy.errorString());
+            *error = QStringLiteral("Cannot read '%1': %2").arg(QDir::toNativeSeparators(legacyPath), reason);
         return Conversion::Failed;
     }
-    const QByteArray bytes = legacy.readAll();
+    const QByteArray &bytes = *legacyBytes;
     QVector<DrawRecord> records;
     const qsizetype count = bytes.size() / DrawRecord::LegacySize;
     records.reserve(count);

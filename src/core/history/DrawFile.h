@@ -28,18 +28,26 @@ public:
     // Number of whole records; a trailing fragment shorter than a record is not counted.
     qint64 recordCount() const;
 
-    // Reads every record in file order. A missing or unreadable file is an error.
+    // Reads every draw in file order. This is the one place where the file's bytes become
+    // draws: a record that is not a draw (DrawRecord::problem(): a date that is no day of
+    // 1900..2100, 0 included, a number outside 1..45, a main number twice, a digit above 9) is
+    // skipped and counted in skippedRecords(). A missing or unreadable file, one that is not a
+    // regular file, or one larger than inputfile::MaxSize is an error.
     std::optional<QVector<DrawRecord>> readAll();
+    // The records the last readAll() or readAt() skipped.
+    qint64 skippedRecords() const { return m_skipped; }
 
-    // The record at index, or the last one when the index lies beyond the end (an index below 0
-    // gives record 0). *actualIndex receives the index of the record returned. Empty file: nullopt.
+    // The draw at index among the draws readAll() gives, or the last one when the index lies
+    // beyond the end (an index below 0 gives the first). *actualIndex receives the index of the
+    // draw returned. No draws: nullopt.
     std::optional<DrawRecord> readAt(qint64 index, qint64 *actualIndex = nullptr);
 
     // Appends records at the end, creating the file when it does not exist. A trailing fragment
-    // is overwritten so that the new records start on a record boundary.
+    // is overwritten so that the new records start on a record boundary. The records already in
+    // the file are kept byte for byte, and the file is replaced atomically as by rewrite().
     bool append(const QVector<DrawRecord> &records);
 
-    // Creates the file empty, or truncates it.
+    // Creates the file empty, or replaces it by an empty one.
     bool createEmpty();
 
     // Replaces the file with exactly these records. The new content is written beside the file
@@ -49,6 +57,11 @@ public:
     // Deletes the file when it exists.
     bool remove();
 
+    // Whether writing to `path` would write onto this draw file: the same file reached through
+    // a relative path, "..", a symbolic link or a hard link. Used to refuse any output (CSV,
+    // tip file, printout) that would overwrite the history.
+    bool isSameFile(const QString &path) const;
+
     enum class Conversion { NotNeeded, Converted, NoHistory, Failed };
     // Converts the older 16-byte "Zahlen.dat" in home into "ZahlenAU.dat" once: only when the
     // new file is missing and the old one exists. The old file is left in place.
@@ -56,9 +69,11 @@ public:
 
 private:
     bool fail(const QString &what, const QString &reason);
+    bool replaceWith(const QByteArray &bytes);
 
     QString m_path;
     QString m_error;
+    qint64 m_skipped = 0;
 };
 
 } // namespace zahlora

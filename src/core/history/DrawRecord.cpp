@@ -1,5 +1,8 @@
 #include "history/DrawRecord.h"
 
+#include "history/DrawDate.h"
+
+#include <QString>
 #include <QtEndian>
 
 #include <cstring>
@@ -28,6 +31,25 @@ bool DrawRecord::hasSuper66() const
         if (d != 0)
             return true;
     return false;
+}
+
+QString DrawRecord::problem() const
+{
+    if (!drawdate::isDrawDate(date))
+        return QStringLiteral("the date is not a day from %1 to %2")
+            .arg(drawdate::firstDrawDate().toString(Qt::ISODate), drawdate::lastDrawDate().toString(Qt::ISODate));
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] < 1 || numbers[i] > 45)
+            return QStringLiteral("number %1 is %2, not a number from 1 to 45").arg(i + 1).arg(numbers[i]);
+    }
+    for (size_t i = 0; i < 6; ++i)
+        for (size_t j = i + 1; j < 6; ++j)
+            if (numbers[i] == numbers[j])
+                return QStringLiteral("the main number %1 is drawn twice").arg(numbers[i]);
+    for (size_t i = 0; i < super66.size(); ++i)
+        if (super66[i] > 9)
+            return QStringLiteral("Super 66 digit %1 is %2, not a digit").arg(i + 1).arg(super66[i]);
+    return QString();
 }
 
 QByteArray DrawRecord::encode() const

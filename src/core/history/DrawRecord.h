@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -26,6 +27,13 @@ struct DrawRecord
     std::array<int, 8> zahl() const;
     int mainSum() const;
     bool hasSuper66() const;
+
+    // Why the record is not a draw, or an empty text when it is one: a date that is not a
+    // finite day from drawdate::firstDrawDate() to lastDrawDate(), a number outside 1..45, a
+    // main number twice, or a Super 66 digit above 9. Every reader of the draw file skips such
+    // records (DrawFile::readAll), and the CSV import refuses them.
+    QString problem() const;
+    bool isDraw() const { return problem().isEmpty(); }
 
     QByteArray encode() const;
     // bytes must hold at least Size bytes (LegacySize for the older 16-byte layout).

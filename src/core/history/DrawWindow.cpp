@@ -18,6 +18,20 @@ bool WeekdaySelection::includesInScan(double date) const
     return (saturday && (wd == 7 || wd == 1)) || (wednesday && wd == 4) || (monday && wd == 2);
 }
 
+QDate designEarliestDate()
+{
+    return QDate(1986, 11, 8);
+}
+
+QDate earliestWindowDate(const QVector<DrawRecord> &records)
+{
+    const QDate design = designEarliestDate();
+    if (records.isEmpty())
+        return design;
+    const QDate first = drawdate::toDate(records.first().date);
+    return first.isValid() && first < design ? first : design;
+}
+
 QVector<DrawRecord> scan(const QVector<DrawRecord> &records, const DrawWindow &window)
 {
     QVector<DrawRecord> out;

@@ -2,6 +2,7 @@
 
 #include "history/DrawRecord.h"
 
+#include <QDate>
 #include <QVector>
 
 namespace zahlora {
@@ -38,6 +39,14 @@ struct DrawWindow
         return from <= record.date && record.date <= to && days.includesInScan(record.date);
     }
 };
+
+// The earliest date both date pickers take as designed: 8 November 1986.
+QDate designEarliestDate();
+
+// The earliest date of the statistics window, of both date pickers and of the command line:
+// the earlier of designEarliestDate() and the date of the first draw, so that the window can
+// always reach the whole history (the bundled history begins on 30 August 1986).
+QDate earliestWindowDate(const QVector<DrawRecord> &records);
 
 // The common scan: the records that pass the window, in file order.
 QVector<DrawRecord> scan(const QVector<DrawRecord> &records, const DrawWindow &window);

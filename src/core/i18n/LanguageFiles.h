@@ -2,6 +2,7 @@
 
 #include "i18n/MessageTable.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -25,15 +26,34 @@ inline constexpr int languageCount = 6;
 // No line of a language file is used beyond this many characters.
 inline constexpr int maxLineLength = 4096;
 
-// Reads a language file as lines. A byte-order mark selects UTF-8 or UTF-16; without one the
-// text is taken as UTF-8 when it is valid UTF-8, otherwise as Latin-1 (the Western code page of
-// files written by older versions). Each line is cut to maxLineLength characters.
-// nullopt when the file cannot be read; *error then says why.
-std::optional<QStringList> readLines(const QString &path, QString *error = nullptr);
-QStringList decodeLines(const QByteArray &bytes);
+// The Windows code page a language file without a byte-order mark is written in when it is not
+// UTF-8: Cyrillic (1251) for Russian, Western (1252) for every other language and for the base
+// file.
+enum class CodePage { Windows1252, Windows1251 };
+CodePage codePageFor(QStringView languageCode);
+// The code page of a language file by its name: the language code is the last suffix
+// ("meldungen.txt.ru", "Zahlora.txt.ru", "Radio3.txt.ru" are Cyrillic); the base file
+// "Zahlora.txt" is Western.
+CodePage codePageForFile(const QString &path);
 
-// The messages file of a language as a message table. A missing file gives an empty table;
-// a file that exists but cannot be read gives nullopt and *error.
+// Single-byte text in a Windows code page, byte for byte (bytes the code page leaves unassigned
+// become the control character of the same number, as Windows reads them).
+QString decodeCodePage(QByteArrayView bytes, CodePage page);
+
+// Splits the content of a language file into lines. A byte-order mark selects UTF-8 or UTF-16;
+// without one the text is UTF-8 when it is valid UTF-8, otherwise single-byte text in `page`.
+// Lines end in CR LF or LF; each is cut to maxLineLength characters. Nothing else is changed:
+// non-breaking spaces (U+00A0) and other blanks inside and at the ends of a line stay.
+QStringList decodeLines(const QByteArray &bytes, CodePage page = CodePage::Windows1252);
+
+// Reads a language file as lines (see decodeLines). Only a regular file of at most
+// inputfile::MaxSize bytes is read; nullopt when the file cannot be read, *error then says why.
+std::optional<QStringList> readLines(const QString &path, CodePage page, QString *error = nullptr);
+// The same with the code page of the file's name (codePageForFile).
+std::optional<QStringList> readLines(const QString &path, QString *error = nullptr);
+
+// The messages file of a language as a message table, in the code page of its name. A missing
+// file gives an empty table; a file that exists but cannot be read gives nullopt and *error.
 std::optional<MessageTable> loadMessages(const QString &path, QString *error = nullptr);
 
 // Trims blanks and control characters at both ends, as names in the base file are compared.

@@ -1,9 +1,11 @@
 #include "storage/SettingsStore.h"
 
+#include "storage/AtomicFile.h"
+#include "storage/InputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <limits>
@@ -264,11 +266,13 @@ void SettingsStore::load()
     m_keys.clear();
     m_problems.clear();
     m_error.clear();
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_problems << QStringLiteral("cannot open the settings file: %1").arg(file.errorString());
+    QFile file;
+    QString reason;
+    // Only a regular file is read: a FIFO or device put in its place must not hang the start-up.
+    if (!inputfile::open(file, m_path, std::numeric_limits<qint64>::max(), &reason)) {
+        m_problems << QStringLiteral("cannot open the settings file: %1").arg(reason);
         return;
     }
     const QByteArray text = file.read(MaxFileSize);
@@ -397,7 +401,9 @@ QByteArray SettingsStore::serialize() const
 {
     QString text = QStringLiteral("ZahloraSettings %1\n").arg(FormatVersion);
     for (const KeyEntry &k : m_keys) {
-        text += QStringLiteral("[%1]\n").arg(k.path);
+        // The root key has the empty path; it is written as the reader takes it back, "[\]",
+        // since "[]" is no key line.
+        text += QStringLiteral("[%1]\n").arg(k.path.isEmpty() ? QStringLiteral("\\") : k.path);
         for (const QString &name : k.key.names()) {
             const StoredValue *v = k.key.value(name);
             text += escape(name, true) + QLatin1Char('=') + StoredValue::typeName(v->type()) + QLatin1Char(':')
@@ -415,16 +421,9 @@ bool SettingsStore::save()
         m_error = QStringLiteral("Cannot create the folder '%1'").arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    QSaveFile file(m_path);
-    const QByteArray bytes = serialize();
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("Cannot create the settings file '%1': %2")
-                      .arg(QDir::toNativeSeparators(m_path), file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_error = QStringLiteral("Cannot write the settings file '%1': %2")
-                      .arg(QDir::toNativeSeparators(m_path), file.errorString());
+    QString reason;
+    if (!atomicfile::write(m_path, serialize(), &reason)) {
+        m_error = QStringLiteral("Cannot write the settings file '%1': %2").arg(QDir::toNativeSeparators(m_path), reason);
         return false;
     }
     return true;

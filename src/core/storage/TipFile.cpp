@@ -2,10 +2,12 @@
 
 #include "history/DrawDate.h"
 
-#include <QBuffer>
+#include "storage/AtomicFile.h"
+#include "storage/InputFile.h"
+
+#include <QByteArrayView>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QList>
 
 namespace zahlora::tipfile {
 
@@ -25,86 +27,75 @@ QByteArray rowLine(const TipSheet::Row &row)
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QString reason;
+    if (!atomicfile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot create the tip file '%1': %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write the tip file '%1': %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("Cannot write the tip file '%1': %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;
 }
 
-// Reads line after line from a device without ever holding more than MaxLineLength characters
-// of one line; the rest of an over-long line is passed over.
-class LineReader
+// The first `count` lines of the content; a line ends in CR LF, LF or a lone CR. Missing lines
+// are not added.
+QList<QByteArrayView> firstLines(QByteArrayView content, int count)
 {
-public:
-    explicit LineReader(QIODevice &device)
-        : m_device(device)
-    {
+    QList<QByteArrayView> lines;
+    qsizetype pos = 0;
+    while (lines.size() < count && pos < content.size()) {
+        qsizetype end = pos;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        lines.append(content.sliced(pos, end - pos));
+        if (end < content.size() && content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n')
+            ++end;
+        pos = end + 1;
     }
+    return lines;
+}
 
-    // false at the end of the input (no more line, not even an empty one).
-    bool next(QByteArray &line)
-    {
-        line.clear();
-        bool any = false;
-        for (;;) {
-            if (m_pos >= m_buffer.size()) {
-                if (!refill())
-                    return any;
-            }
-            any = true;
-            const char c = m_buffer[m_pos++];
-            if (c == '\n')
-                return true;
-            if (c == '\r') {
-                // CR LF or a lone CR ends the line.
-                if (m_pos >= m_buffer.size())
-                    refill();
-                if (m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
-                    ++m_pos;
-                return true;
-            }
-            if (line.size() < MaxLineLength)
-                line += c;
-        }
-    }
-
-    bool failed() const { return m_failed; }
-
-private:
-    bool refill()
-    {
-        m_buffer.resize(64 * 1024);
-        qint64 n = m_device.read(m_buffer.data(), m_buffer.size());
-        if (n < 0) {
-            m_failed = true;
-            n = 0;
-        }
-        m_buffer.resize(n);
-        m_pos = 0;
-        return n > 0;
-    }
-
-    QIODevice &m_device;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
-    bool m_failed = false;
-};
-
-void fillRow(TipSheet &sheet, int row, const QByteArray &line)
+// The number (from 1) of the line that holds the byte at offset.
+qsizetype lineNumberAt(QByteArrayView content, qsizetype offset)
 {
-    const TipSheet::Row raw = splitLine(QString::fromLatin1(line));
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (content[i] == '\n' || (content[i] == '\r' && (i + 1 >= content.size() || content[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+bool isControl(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7f;
+}
+
+// Why a line is not a line of a tip file, or an empty text.
+QString lineProblem(QByteArrayView line)
+{
+    bool comment = false;
+    for (char c : line) {
+        if (isControl(c))
+            return QStringLiteral("holds binary data");
+        if (comment)
+            continue;
+        if (c == ':')
+            comment = true;
+        else if (!((c >= '0' && c <= '9') || c == ',' || c == ' ' || c == '\t'))
+            return QStringLiteral("holds '%1' where only digits, commas and blanks may stand before a ':' comment")
+                .arg(QString::fromLatin1(&c, 1));
+    }
+    return QString();
+}
+
+TipSheet::Row fieldsOf(QByteArrayView line)
+{
+    const TipSheet::Row raw = splitLine(QString::fromLatin1(line.first(qMin<qsizetype>(line.size(), MaxLineLength))));
+    TipSheet::Row row;
     for (int f = 0; f < TipSheet::Fields; ++f)
-        sheet.fields[row][f] = sheet::normalizeField(raw[f]);
+        row[f] = sheet::normalizeField(raw[f]);
+    return row;
 }
 
 } // namespace
@@ -149,39 +140,62 @@ TipSheet::Row splitLine(QStringView line)
 
 void fill(TipSheet &sheet, const QByteArray &content)
 {
-    QBuffer buffer;
-    buffer.setData(content);
-    buffer.open(QIODevice::ReadOnly);
-    LineReader reader(buffer);
-    for (int r = 0; r < TipSheet::Rows; ++r) {
-        QByteArray line;
-        reader.next(line);
-        fillRow(sheet, r, line);
+    const QList<QByteArrayView> lines = firstLines(content, TipSheet::Rows);
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        sheet.fields[r] = fieldsOf(r < lines.size() ? lines[r] : QByteArrayView());
+}
+
+std::optional<Rows> parse(const QByteArray &bytes, QString *error)
+{
+    // A byte-order mark that an editor put in front is not part of the first row.
+    const QByteArrayView content = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    const QList<QByteArrayView> lines = firstLines(content, TipSheet::Rows);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString problem = lineProblem(lines[i]);
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("line %1 %2").arg(i + 1).arg(problem);
+            return std::nullopt;
+        }
     }
+    if (const qsizetype nul = content.indexOf('\0'); nul >= 0) {
+        if (error)
+            *error = QStringLiteral("line %1 holds binary data").arg(lineNumberAt(content, nul));
+        return std::nullopt;
+    }
+    Rows rows;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        rows[static_cast<size_t>(i)] = fieldsOf(lines[i]);
+    return rows;
+}
+
+std::optional<Rows> read(const QString &path, QString *error)
+{
+    QString reason;
+    const auto bytes = inputfile::read(path, inputfile::MaxSize, &reason);
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("Cannot read the tip file '%1': %2").arg(QDir::toNativeSeparators(path), reason);
+        return std::nullopt;
+    }
+    auto rows = parse(*bytes, &reason);
+    if (!rows && error)
+        *error = QStringLiteral("'%1' is not a tip file: %2").arg(QDir::toNativeSeparators(path), reason);
+    return rows;
+}
+
+void apply(TipSheet &sheet, const Rows &rows)
+{
+    sheet.clearUnlocked();
+    sheet.fields = rows;
 }
 
 bool load(const QString &path, TipSheet &sheet, QString *error)
 {
-    sheet.clearUnlocked();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot open the tip file '%1': %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+    const auto rows = read(path, error);
+    if (!rows)
         return false;
-    }
-    LineReader reader(file);
-    for (int r = 0; r < TipSheet::Rows; ++r) {
-        QByteArray line;
-        reader.next(line);
-        if (reader.failed()) {
-            if (error)
-                *error = QStringLiteral("Cannot read the tip file '%1': %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-        fillRow(sheet, r, line);
-    }
+    apply(sheet, *rows);
     return true;
 }
 

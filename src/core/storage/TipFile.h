@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
+#include <optional>
+
 namespace zahlora::tipfile {
 
 // Tip files (".tlt"): one tip row per line, the six field texts joined by "," with no blanks,
@@ -31,12 +34,32 @@ TipSheet::Row splitLine(QStringView line);
 
 // Fills the sheet from file content as the loader does after clearing: every row, locked ones
 // included, takes the next line (a missing line reads as empty) and each field keeps only a
-// number 1..45. Lines end in CR LF, LF or CR; bytes are single-byte characters.
+// number 1..45. Lines end in CR LF, LF or CR; bytes are single-byte characters. No check of
+// the content: see parse() for the loader's.
 void fill(TipSheet &sheet, const QByteArray &content);
 
-// `Textladen`: clears the unlocked rows, then reads the file into all twelve rows. A file that
-// cannot be opened or read gives false and *error; the rows cleared first stay cleared. Only
-// the first twelve lines are read, and of each line only its first MaxLineLength characters.
+// The twelve rows a tip file gives, each field already through the field check (a number 1..45
+// or empty). Row r is line r + 1; rows past the end of a short file are empty.
+using Rows = std::array<TipSheet::Row, TipSheet::Rows>;
+
+// Checks and splits tip-file content. Content that is not a tip file is refused with a message
+// naming the line: binary data (a NUL byte anywhere, a control character in the twelve lines
+// read) or a line holding anything but digits, commas and blanks before an optional ":"
+// comment. Only the first twelve lines are rows; lines after them are not looked at.
+std::optional<Rows> parse(const QByteArray &content, QString *error = nullptr);
+
+// Reads and checks a tip file without touching any sheet: a file that cannot be opened or
+// read, that is not a regular file, that is larger than inputfile::MaxSize or that parse()
+// refuses gives nullopt and *error (naming the file and, for bad content, the line).
+std::optional<Rows> read(const QString &path, QString *error = nullptr);
+
+// Puts rows that read() gave into the sheet as `Textladen` does: the unlocked rows are cleared,
+// then every row, locked ones included, takes its row of the file. Locks are not touched.
+void apply(TipSheet &sheet, const Rows &rows);
+
+// `Textladen`: read() first, then apply() on success. A file that cannot be read or is not a
+// tip file changes nothing and gives false and *error. Of each line only its first
+// MaxLineLength characters are split into fields.
 inline constexpr qint64 MaxLineLength = 1 << 20;
 bool load(const QString &path, TipSheet &sheet, QString *error = nullptr);
 

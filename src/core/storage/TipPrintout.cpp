@@ -1,7 +1,8 @@
 #include "storage/TipPrintout.h"
 
+#include "storage/AtomicFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 
 namespace zahlora::printout {
 
@@ -51,10 +52,10 @@ bool write(const QString &home, const QStringList &lines, QString *writtenPath, 
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!atomicfile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write the printout '%1': %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("Cannot write the printout '%1': %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     if (writtenPath)
