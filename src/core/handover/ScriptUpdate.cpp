@@ -17,14 +17,15 @@ QUrl url(const QUrl &site, const QString &scriptPath)
 
 std::optional<QDateTime> parseHttpDate(QByteArrayView text)
 {
-    const QString s = QString::fromLatin1(text.trimmed()).simplified();
+    // RFC 1123, RFC 850 and asctime, the three forms HTTP allows. The weekday in front is left
+    // out: it says nothing the date does not, and a two-digit year would make it disagree.
+    QString s = QString::fromLatin1(text.trimmed()).simplified();
+    s = s.mid(s.indexOf(QLatin1Char(' ')) + 1);
     const QLocale c = QLocale::c();
-    // RFC 1123, RFC 850 and asctime, the three forms HTTP allows.
-    for (const char *format : {"ddd, dd MMM yyyy hh:mm:ss 'GMT'", "dddd, dd-MMM-yy hh:mm:ss 'GMT'",
-                               "ddd MMM d hh:mm:ss yyyy"}) {
+    for (const char *format : {"dd MMM yyyy hh:mm:ss 'GMT'", "dd-MMM-yy hh:mm:ss 'GMT'", "MMM d hh:mm:ss yyyy"}) {
         QDateTime t = c.toDateTime(s, QLatin1String(format));
         if (t.isValid()) {
-            if (t.date().year() < 1970 && QLatin1String(format).contains(QLatin1String("-yy ")))
+            if (t.date().year() < 1970)
                 t = t.addYears(100);
             t.setTimeZone(QTimeZone::utc());
             return t;
