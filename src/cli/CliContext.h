@@ -33,3 +33,6 @@ int runStats(CliContext &context, const QStringList &arguments);
 int runSettings(CliContext &context, const QStringList &arguments);
 int runEvaluate(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);
+// The hand-overs (HandoverCommands.cpp).
+int runBasket(CliContext &context, const QStringList &arguments);
+int runFillScript(CliContext &context, const QStringList &arguments);

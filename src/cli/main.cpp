@@ -26,6 +26,8 @@ const CommandEntry commands[] = {
     {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
     {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
     {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
+    {"basket", runBasket, "the shop basket address for the tips (basket --help: options)"},
+    {"fill-script", runFillScript, "a click script filled with the tips (fill-script --help: options)"},
 };
 
 QString commandList()
