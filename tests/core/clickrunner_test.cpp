@@ -1,4 +1,5 @@
 #include "handover/ClickRunner.h"
+#include "handover/ScriptHandover.h"
 #include "storage/SettingsStore.h"
 
 #include <QDeadlineTimer>
@@ -169,4 +170,41 @@ TEST(ClickRunner, SettingsKeepEveryOtherValueOfTheStore)
     EXPECT_EQ(store.findKey(SettingsStore::zahloraKeyPath())->value(QStringLiteral("Losnummer"))->toString(),
               QStringLiteral("4711"));
     EXPECT_TRUE(store.findKey(QStringLiteral("SOFTWARE\\Tessmar\\Klickwerk\\Settings")));
+}
+
+TEST(ScriptHandover, FillsTheScriptThenHandsItToTheRunner)
+{
+    QTemporaryDir home;
+    StandInRunner standIn;
+    const QString source = QDir(home.path()).filePath(QStringLiteral("a.tks"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Z1_1] [sa]");
+    }
+    scripthandover::Input input;
+    input.home = home.path();
+    input.scriptPath = source;
+    input.sheet.fields[0][0] = QStringLiteral("9");
+    input.lottery = script::Lottery::Wednesday;
+    input.runnerProgram = standIn.program;
+    input.today = QDate(2025, 3, 8);
+    const scripthandover::Result r = scripthandover::prepare(input);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.filledScript, QDir(home.path()).filePath(QStringLiteral("Tipps/20250308.tks")));
+    EXPECT_EQ(readBytes(r.filledScript), QByteArray("9 NEIN"));
+    ASSERT_TRUE(runner::start(r.command));
+    const auto recorded = standIn.recordedArguments();
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->value(1), r.filledScript);
+    EXPECT_EQ(recorded->size(), 6);
+
+    // A refused command writes nothing.
+    QTemporaryDir other;
+    input.home = other.path();
+    input.parameters.text2 = QString(2000, QLatin1Char('p'));
+    const scripthandover::Result refused = scripthandover::prepare(input);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_FALSE(QFile::exists(refused.filledScript));
 }
