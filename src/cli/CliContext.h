@@ -34,3 +34,6 @@ int runSettings(CliContext &context, const QStringList &arguments);
 int runEvaluate(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);
 int runParameters(CliContext &context, const QStringList &arguments);
+// The hand-overs (HandoverCommands.cpp).
+int runBasket(CliContext &context, const QStringList &arguments);
+int runFillScript(CliContext &context, const QStringList &arguments);

@@ -27,6 +27,8 @@ const CommandEntry commands[] = {
     {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
     {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
     {"parameters", runParameters, "list the parameters of the computation that generate --set takes"},
+    {"basket", runBasket, "the shop basket address for the tips (basket --help: options)"},
+    {"fill-script", runFillScript, "a click script filled with the tips (fill-script --help: options)"},
 };
 
 QString commandList()
