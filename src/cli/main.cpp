@@ -26,6 +26,9 @@ const CommandEntry commands[] = {
     {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
     {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
     {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
+    {"backtest", runBacktestCommand, "the parameter backtest from a date, with a seed (backtest --help)"},
+    {"replay", runReplayCommand, "the history replay from a date (replay --help)"},
+    {"filter-cost", runFilterCostCommand, "what each active filter rejects, of all combinations and of past draws"},
 };
 
 QString commandList()
