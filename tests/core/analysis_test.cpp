@@ -262,6 +262,11 @@ struct BacktestErrorCase
     QString error;
 };
 
+void PrintTo(const BacktestErrorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BacktestErrors : public ::testing::TestWithParam<BacktestErrorCase>
 {
 };
@@ -486,4 +491,36 @@ TEST(FilterCost, DesignParametersListEveryActiveCheckWithBothShares)
     // The last draw with limit 0: the pool excludes its eight numbers, C(37,6) tips remain.
     EXPECT_EQ(r.checks[2].rejectedCombinations, chance::combinations - 2324784);
     EXPECT_EQ(r.report.size(), 4 + 8 + 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Report files
+
+TEST(ReportFiles, RichTextEscapesEverythingOutsideAscii)
+{
+    const QByteArray rtf = richTextReport({QStringLiteral("Treffer in früheren Ziehungen:"), QStringLiteral("{a\\b}"),
+                                           QStringLiteral("Совпадения")});
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("fr\\u252?heren Ziehungen:\\par"));
+    EXPECT_TRUE(rtf.contains("\\{a\\\\b\\}\\par"));
+    EXPECT_TRUE(rtf.contains("\\u1057?"));
+    for (char c : rtf)
+        EXPECT_GT(static_cast<unsigned char>(c), 0) << "only ASCII bytes";
+    for (char c : rtf)
+        ASSERT_LT(static_cast<unsigned char>(c), 128);
+}
+
+TEST(ReportFiles, WrittenWholeAndReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Test.txt"));
+    QString error;
+    ASSERT_TRUE(writeReportFile(path, plainTextReport({QStringLiteral("Bei 2 Ziehungen"), QStringLiteral("ü")}), &error));
+    ASSERT_TRUE(writeReportFile(path, plainTextReport({QStringLiteral("Bei 3 Ziehungen")}), &error));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "Bei 3 Ziehungen\r\n"));
+    // A folder that does not exist: the error says where.
+    EXPECT_FALSE(writeReportFile(dir.filePath(QStringLiteral("missing/Test.txt")), "x", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing/Test.txt")));
 }
