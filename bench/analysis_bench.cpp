@@ -92,6 +92,22 @@ static void BM_Backtest2025_Reference(benchmark::State &state)
 BENCHMARK(BM_Backtest2025_Fast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Backtest2025_Reference)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same side by side with a statistics window over the whole history and no 4-hit allowed
+// in it: most candidates end in a history check, as with strict parameters.
+static void historyBound(benchmark::State &state, bool reference)
+{
+    BacktestInput in = backtestInput(QDate(2025, 1, 1));
+    in.windowStart = QDate(1986, 11, 8);
+    parameters::set(in.parameters, QStringLiteral("UpDown6"), 4);
+    if (reference)
+        in.referenceDrawFile = drawFilePath();
+    runBacktestBench(state, in);
+}
+static void BM_Backtest2025HistoryBound_Fast(benchmark::State &state) { historyBound(state, false); }
+static void BM_Backtest2025HistoryBound_Reference(benchmark::State &state) { historyBound(state, true); }
+BENCHMARK(BM_Backtest2025HistoryBound_Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backtest2025HistoryBound_Reference)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The replay over the whole history without questions (threshold 7).
 static void BM_Replay_WholeHistory(benchmark::State &state)
 {
