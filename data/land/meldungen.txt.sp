@@ -53,3 +53,26 @@ Borrar apuestas
 
 
 Introducir número de boleto
+Apuestas aleatorias esperadas
+Las apuestas con tres o más aciertos (%1) están por encima del intervalo del 95 % de las apuestas aleatorias (%2 a %3).
+Las apuestas con tres o más aciertos (%1) están dentro del intervalo del 95 % de las apuestas aleatorias (%2 a %3): ninguna ventaja sobre el azar.
+Las apuestas con tres o más aciertos (%1) están por debajo del intervalo del 95 % de las apuestas aleatorias (%2 a %3).
+Efecto de los filtros: parte de las 8.145.060 combinaciones y parte de los sorteos del periodo que rechaza una prueba
+Periodo estadístico del %1 al %2, %3 sorteos, cada uno calculado como apuesta justo antes de su sorteo
+Prueba	Combinaciones	Sorteos (rechazados/todos, intervalo del 95 %)	Valoración
+sin ventaja: rechaza sorteos tan a menudo como combinaciones
+ventaja: rechaza sorteos con menos frecuencia que combinaciones
+desventaja: rechaza sorteos con más frecuencia que combinaciones
+suma de los números de %1 a %2
+ningún trío de números consecutivos
+forzar un par de números consecutivos
+al menos %1 números primos
+al menos %1 números pares
+al menos %1 números impares
+como máximo %1 números del último sorteo
+como máximo %1 números del penúltimo sorteo
+como máximo %1 números del antepenúltimo sorteo
+ningún %1 aciertos en el periodo estadístico
+ningún %1 aciertos en los últimos %2 sorteos
+evitar los números del 1 al 12
+No hay ninguna prueba activada.

@@ -16,11 +16,16 @@ struct CliContext
 
 namespace zahlora {
 struct WeekdaySelection;
+struct TipSheet;
 }
 
-// The weekday boxes from "--days": any of sat, wed, mon separated by commas. On an unknown day
+// The weekday boxes from "--days": any of sat, wed, mon separated by commas, or "none". On an unknown day
 // returns false and sets *error.
 bool parseDays(const QString &text, zahlora::WeekdaySelection &days, QString *error);
+
+// "--lock R=a,b,c,d,e,f": row R (1..12) locked with six numbers 1..45. On an error returns false
+// and sets *error.
+bool parseLockedRow(const QString &text, zahlora::TipSheet &sheet, QString *error);
 
 // A command reads its own arguments (the words after its name) and returns the exit code.
 using CliCommand = int (*)(CliContext &context, const QStringList &arguments);
@@ -37,3 +42,7 @@ int runParameters(CliContext &context, const QStringList &arguments);
 // The hand-overs (HandoverCommands.cpp).
 int runBasket(CliContext &context, const QStringList &arguments);
 int runFillScript(CliContext &context, const QStringList &arguments);
+// The historical analyses (AnalysisCommands.cpp).
+int runBacktestCommand(CliContext &context, const QStringList &arguments);
+int runReplayCommand(CliContext &context, const QStringList &arguments);
+int runFilterCostCommand(CliContext &context, const QStringList &arguments);

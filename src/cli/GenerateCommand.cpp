@@ -41,8 +41,11 @@ QDate designStartDate()
     return QDate(2005, 4, 2);
 }
 
-bool parseLock(const QString &text, TipSheet &sheet, QString &error)
+} // namespace
+
+bool parseLockedRow(const QString &text, TipSheet &sheet, QString *errorText)
 {
+    QString &error = *errorText;
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     bool ok = false;
     const int row = eq > 0 ? text.left(eq).trimmed().toInt(&ok) : 0;
@@ -66,8 +69,6 @@ bool parseLock(const QString &text, TipSheet &sheet, QString &error)
     sheet.locked[static_cast<size_t>(row - 1)] = true;
     return true;
 }
-
-} // namespace
 
 int runGenerate(CliContext &context, const QStringList &arguments)
 {
@@ -132,7 +133,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
             outPath = value;
         } else if (option == QLatin1String("--lock")) {
             QString error;
-            if (!parseLock(value, input.sheet, error))
+            if (!parseLockedRow(value, input.sheet, &error))
                 return fail(error);
         } else {
             return fail(QStringLiteral("Unknown option '%1'.\n").arg(option) + QString::fromLatin1(usage));

@@ -20,6 +20,8 @@ QString CliContext::drawFilePath() const
 bool parseDays(const QString &text, WeekdaySelection &days, QString *error)
 {
     days = WeekdaySelection{false, false, false};
+    if (text.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return true;
     for (const QString &part : text.split(QLatin1Char(','))) {
         const QString day = part.trimmed().toLower();
         if (day == QLatin1String("sat")) {
@@ -29,7 +31,7 @@ bool parseDays(const QString &text, WeekdaySelection &days, QString *error)
         } else if (day == QLatin1String("mon")) {
             days.monday = true;
         } else {
-            *error = QStringLiteral("Unknown weekday '%1' in --days: use sat, wed and mon.").arg(part);
+            *error = QStringLiteral("Unknown weekday '%1' in --days: use sat, wed and mon, or none.").arg(part);
             return false;
         }
     }

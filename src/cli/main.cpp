@@ -29,6 +29,9 @@ const CommandEntry commands[] = {
     {"parameters", runParameters, "list the parameters of the computation that generate --set takes"},
     {"basket", runBasket, "the shop basket address for the tips (basket --help: options)"},
     {"fill-script", runFillScript, "a click script filled with the tips (fill-script --help: options)"},
+    {"backtest", runBacktestCommand, "the parameter backtest from a date, with a seed (backtest --help)"},
+    {"replay", runReplayCommand, "the history replay from a date (replay --help)"},
+    {"filter-cost", runFilterCostCommand, "what each active filter rejects, of all combinations and of past draws"},
 };
 
 QString commandList()

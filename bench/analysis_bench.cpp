@@ -1,0 +1,153 @@
+// The historical analyses on the bundled history (2053 Saturday draws, 1986..2025).
+
+#include "analysis/Backtest.h"
+#include "analysis/FilterCost.h"
+#include "analysis/Replay.h"
+#include "history/DrawCsv.h"
+#include "history/DrawFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zahlora;
+using namespace zahlora::analysis;
+
+namespace {
+
+const QVector<DrawRecord> &history()
+{
+    static const QVector<DrawRecord> records = [] {
+        QFile file(QStringLiteral(ZAHLORA_HISTORY_CSV));
+        return file.open(QIODevice::ReadOnly) ? drawcsv::parse(file.readAll()).records : QVector<DrawRecord>();
+    }();
+    return records;
+}
+
+// The bundled history as a draw file, for the reference history checks.
+const QString &drawFilePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+        DrawFile(p).rewrite(history());
+        return p;
+    }();
+    return path;
+}
+
+class Seed final : public Questions
+{
+public:
+    std::optional<QString> askSeed(const TextQuestion &) override { return QStringLiteral("4711"); }
+    std::optional<QString> askThreshold(const TextQuestion &) override { return QStringLiteral("7"); }
+    bool confirmHit(const HitQuestion &) override { return true; }
+};
+
+BacktestInput backtestInput(const QDate &from)
+{
+    BacktestInput in;
+    in.records = history();
+    in.chosenDate = from;
+    in.windowStart = designWindowStart();
+    in.today = QDate(2026, 6, 1);
+    return in;
+}
+
+void runBacktestBench(benchmark::State &state, const BacktestInput &in)
+{
+    Seed seed;
+    Hooks hooks;
+    hooks.questions = &seed;
+    BacktestResult r;
+    for (auto _ : state) {
+        r = runBacktest(in, hooks);
+        benchmark::DoNotOptimize(r.rounds);
+    }
+    state.counters["rounds"] = r.rounds;
+}
+
+} // namespace
+
+// The whole bundled history from 8 November 1986 with the design parameters.
+static void BM_Backtest_WholeHistory(benchmark::State &state)
+{
+    runBacktestBench(state, backtestInput(QDate(1986, 11, 8)));
+}
+BENCHMARK(BM_Backtest_WholeHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same rounds on a shorter window (2025), with the history checks in memory and with the
+// reference checks that read the draw file for every check.
+static void BM_Backtest2025_Fast(benchmark::State &state)
+{
+    runBacktestBench(state, backtestInput(QDate(2025, 1, 1)));
+}
+static void BM_Backtest2025_Reference(benchmark::State &state)
+{
+    BacktestInput in = backtestInput(QDate(2025, 1, 1));
+    in.referenceDrawFile = drawFilePath();
+    runBacktestBench(state, in);
+}
+BENCHMARK(BM_Backtest2025_Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backtest2025_Reference)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same side by side with a statistics window over the whole history and no 4-hit allowed
+// in it: most candidates end in a history check, as with strict parameters.
+static void historyBound(benchmark::State &state, bool reference)
+{
+    BacktestInput in = backtestInput(QDate(2025, 1, 1));
+    in.windowStart = QDate(1986, 11, 8);
+    parameters::set(in.parameters, QStringLiteral("UpDown6"), 4);
+    if (reference)
+        in.referenceDrawFile = drawFilePath();
+    runBacktestBench(state, in);
+}
+static void BM_Backtest2025HistoryBound_Fast(benchmark::State &state) { historyBound(state, false); }
+static void BM_Backtest2025HistoryBound_Reference(benchmark::State &state) { historyBound(state, true); }
+BENCHMARK(BM_Backtest2025HistoryBound_Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backtest2025HistoryBound_Reference)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The replay over the whole history without questions (threshold 7).
+static void BM_Replay_WholeHistory(benchmark::State &state)
+{
+    ReplayInput in;
+    in.records = history();
+    in.chosenDate = QDate(1986, 11, 8);
+    in.windowStart = QDate(1986, 11, 8);
+    Seed answers;
+    Hooks hooks;
+    hooks.questions = &answers;
+    ReplayResult r;
+    for (auto _ : state) {
+        r = runReplay(in, hooks);
+        benchmark::DoNotOptimize(r.rounds);
+    }
+    state.counters["rounds"] = r.rounds;
+}
+BENCHMARK(BM_Replay_WholeHistory)->Unit(benchmark::kMillisecond);
+
+// The filter cost over all 8,145,060 combinations: the design parameters, and every check on
+// with the whole history as the statistics window.
+static void filterCost(benchmark::State &state, bool everything)
+{
+    FilterCostInput in;
+    in.records = history();
+    in.windowStart = everything ? QDate(1986, 11, 8) : designWindowStart();
+    in.windowEnd = QDate(2025, 12, 31);
+    if (everything) {
+        for (const char *box : {"CheckBox8", "CheckBox22", "CheckBox25", "CheckBox26", "CheckBox29"})
+            parameters::set(in.parameters, QLatin1String(box), 1);
+        parameters::set(in.parameters, QStringLiteral("UpDown6"), 4);
+    }
+    FilterCostResult r;
+    for (auto _ : state) {
+        r = runFilterCost(in);
+        benchmark::DoNotOptimize(r.draws);
+    }
+    state.counters["checks"] = static_cast<double>(r.checks.size());
+}
+static void BM_FilterCost_Design(benchmark::State &state) { filterCost(state, false); }
+static void BM_FilterCost_EveryCheckWholeHistory(benchmark::State &state) { filterCost(state, true); }
+BENCHMARK(BM_FilterCost_Design)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterCost_EveryCheckWholeHistory)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,136 @@
+#include "analysis/AnalysisSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+
+namespace zahlora::analysis {
+
+QString fingerprint(const QByteArray &drawFileBytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(drawFileBytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open the draw file '%1': %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read the draw file '%1': %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    LoadedDrawFile loaded;
+    const qsizetype count = bytes.size() / DrawRecord::Size; // a trailing fragment is no record
+    loaded.records.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        loaded.records.append(DrawRecord::decode(bytes.constData() + i * DrawRecord::Size));
+    loaded.fingerprint = fingerprint(bytes);
+    return loaded;
+}
+
+QString isoDate(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString daysArgument(const WeekdaySelection &days)
+{
+    QStringList parts;
+    if (days.saturday)
+        parts << QStringLiteral("sat");
+    if (days.wednesday)
+        parts << QStringLiteral("wed");
+    if (days.monday)
+        parts << QStringLiteral("mon");
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QLatin1Char(','));
+}
+
+QStringList parameterArguments(const GenerationParameters &p, const QStringList &ignored)
+{
+    const GenerationParameters design;
+    QStringList out;
+    for (const parameters::Descriptor &d : parameters::all()) {
+        const QString name = QLatin1String(d.name);
+        if (ignored.contains(name, Qt::CaseInsensitive))
+            continue;
+        const std::optional<int> v = parameters::value(p, name);
+        if (v && v != parameters::value(design, name))
+            out << QStringLiteral("--set") << QStringLiteral("%1=%2").arg(name).arg(*v);
+    }
+    return out;
+}
+
+QString reproducingLine(const QStringList &arguments, const QString &drawFileFingerprint)
+{
+    return QStringLiteral("zahlora-cli ") + arguments.join(QLatin1Char(' ')) + QStringLiteral("  # ZahlenAU.dat sha256 ")
+           + drawFileFingerprint;
+}
+
+QString fillIn(QString text, const QStringList &values)
+{
+    // From the highest placeholder down, so that %1 does not eat the start of %10.
+    for (qsizetype i = values.size(); i >= 1; --i)
+        text.replace(QLatin1Char('%') + QString::number(i), values[i - 1]);
+    return text;
+}
+
+QString decimal(double value, int digits)
+{
+    return QString::number(value, 'f', digits).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool writeReportFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // QSaveFile::commit() alone reports a failed last write as success (Qt 6.4): flush and check
+    // the device before committing.
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+                    && file.error() == QFileDevice::NoError && file.commit();
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QByteArray plainTextReport(const QStringList &lines)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    for (const QString &line : lines)
+        out += line.toUtf8() + "\r\n";
+    return out;
+}
+
+QByteArray richTextReport(const QStringList &paragraphs)
+{
+    QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20\r\n");
+    for (const QString &paragraph : paragraphs) {
+        for (const QChar c : paragraph) {
+            const char16_t u = c.unicode();
+            if (u == u'\\' || u == u'{' || u == u'}') {
+                out += '\\';
+                out += static_cast<char>(u);
+            } else if (u == u'\t') {
+                out += "\\tab ";
+            } else if (u >= 0x20 && u < 0x7F) {
+                out += static_cast<char>(u);
+            } else if (u >= 0x80) {
+                // \uN takes a signed 16-bit number; "?" stands in for readers without Unicode.
+                out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+            }
+        }
+        out += "\\par\r\n";
+    }
+    out += "}\r\n";
+    return out;
+}
+
+} // namespace zahlora::analysis
