@@ -55,8 +55,8 @@ QStringList parameterArguments(const GenerationParameters &p, const QStringList 
 {
     const GenerationParameters design;
     QStringList out;
-    for (const parameters::Descriptor &d : parameters::all()) {
-        const QString name = QLatin1String(d.name);
+    for (const parameters::Parameter &d : parameters::all()) {
+        const QString name = d.controlName();
         if (ignored.contains(name, Qt::CaseInsensitive))
             continue;
         const std::optional<int> v = parameters::value(p, name);
