@@ -33,3 +33,9 @@ int runStats(CliContext &context, const QStringList &arguments);
 int runSettings(CliContext &context, const QStringList &arguments);
 int runEvaluate(CliContext &context, const QStringList &arguments);
 int runGenerate(CliContext &context, const QStringList &arguments);
+// Changing and checking the draw history (UpdateCommands.cpp).
+int runUpdate(CliContext &context, const QStringList &arguments);
+int runRebuild(CliContext &context, const QStringList &arguments);
+int runEnter(CliContext &context, const QStringList &arguments);
+int runDelete(CliContext &context, const QStringList &arguments);
+int runVerify(CliContext &context, const QStringList &arguments);

@@ -26,6 +26,11 @@ const CommandEntry commands[] = {
     {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
     {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
     {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
+    {"update", runUpdate, "fetch the draws after the newest one from the site: [--site URL] [--today D]"},
+    {"rebuild", runRebuild, "build the draw file anew from the site: --from D [--site URL] [--today D]"},
+    {"enter", runEnter, "enter or correct a draw: D N1 N2 N3 N4 N5 N6 Z S [DDDDDD]"},
+    {"delete", runDelete, "delete every draw of a date: D"},
+    {"verify", runVerify, "check the draw file: order, repeated dates, weekdays, missing Saturdays, ranges"},
 };
 
 QString commandList()
