@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -19,6 +20,10 @@ public:
     explicit SiteProcess(const QStringList &arguments)
     {
         m_process = std::make_unique<QProcess>();
+        // The log goes to a file: a pipe nobody reads would fill up and stop the site.
+        m_logFile = std::make_unique<QTemporaryFile>();
+        if (m_logFile->open())
+            m_process->setStandardErrorFile(m_logFile->fileName());
         m_process->start(QStringLiteral(ZAHLORA_SITE), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
         QByteArray line;
         while (!line.contains('\n') && m_process->waitForReadyRead(10000))
@@ -39,10 +44,19 @@ public:
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
     // The log lines the site wrote to standard error so far.
-    QByteArray log() { return m_process->readAllStandardError(); }
+    QByteArray log()
+    {
+        QFile f(m_logFile->fileName());
+        const QByteArray all = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray fresh = all.mid(m_logRead);
+        m_logRead = all.size();
+        return fresh;
+    }
 
 private:
+    std::unique_ptr<QTemporaryFile> m_logFile;
     std::unique_ptr<QProcess> m_process;
+    qsizetype m_logRead = 0;
     int m_port = 0;
 };
 
