@@ -229,8 +229,7 @@ int runVerify(CliContext &context, const QStringList &arguments)
         return 1;
     }
     const historycheck::Report report = historycheck::check(file.readAll());
-    context.out << "records: " << report.records << '\n';
-    for (const historycheck::Finding &f : report.findings)
-        context.out << f.text << '\n';
+    for (const QString &line : historycheck::summary(report))
+        context.out << line << '\n';
     return report.findings.isEmpty() ? 0 : 1;
 }

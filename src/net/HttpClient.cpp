@@ -48,7 +48,7 @@ void HttpCall::complete()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     r.finalUrl = reply->url();
     // A status code means the server answered, whatever QNetworkReply::error() says about it.
-    if (status.isValid() && reply->error() != QNetworkReply::OperationCanceledError) {
+    if (status.isValid() && reply->error() != QNetworkReply::OperationCanceledError && !reply->property("tooLarge").toBool()) {
         r.answered = true;
         r.status = status.toInt();
         r.reason = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
@@ -56,10 +56,12 @@ void HttpCall::complete()
         const QVariant modified = reply->header(QNetworkRequest::LastModifiedHeader);
         if (modified.isValid())
             r.lastModified = modified.toDateTime().toUTC();
+    } else if (reply->property("tooLarge").toBool()) {
+        r.error = QStringLiteral("The answer from %1 is too large.").arg(reply->url().host());
+    } else if (reply->error() == QNetworkReply::OperationCanceledError && reply->property("timedOut").toBool()) {
+        r.error = QStringLiteral("No answer from %1 in time.").arg(reply->url().host());
     } else {
-        r.error = reply->error() == QNetworkReply::OperationCanceledError && reply->property("timedOut").toBool()
-                      ? QStringLiteral("No answer from %1 in time.").arg(reply->url().host())
-                      : reply->errorString();
+        r.error = reply->errorString();
     }
     reply->deleteLater();
     emit finished(r);
@@ -106,6 +108,14 @@ HttpCall *HttpClient::get(const QUrl &url)
         request.setTransferTimeout(m_timeoutMs);
     QNetworkReply *reply = m_manager->get(request);
     auto *call = new HttpCall(reply, this);
+    const qint64 limit = m_maxBody;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
+        if (limit > 0 && received > limit && !reply->property("tooLarge").toBool()) {
+            reply->setProperty("tooLarge", true);
+            reply->setProperty("cancelled", true);
+            reply->abort();
+        }
+    });
     if (m_timeoutMs > 0) {
         // Time-outs through QNetworkRequest::setTransferTimeout report the same error as
         // cancel(); mark them so the message says what happened.

@@ -78,6 +78,9 @@ public:
 
     // Requests without an answer within this time end as a failure (default 30 s).
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // A body larger than this ends the request as a failure (default 4 MiB): nothing the site
+    // sends is that large, and the whole body is held in memory.
+    void setMaximumBodySize(qint64 bytes) { m_maxBody = bytes; }
 
     // Starts a GET. Connect to the call's finished() at once; it is never emitted synchronously.
     HttpCall *get(const QUrl &url);
@@ -85,6 +88,7 @@ public:
 private:
     QNetworkAccessManager *m_manager;
     int m_timeoutMs = 30000;
+    qint64 m_maxBody = 4 * 1024 * 1024;
 };
 
 } // namespace zahlora::net

@@ -57,7 +57,10 @@ public:
                     const QByteArray head = m_pending[s].left(end + 2);
                     m_pending[s].remove(0, end + 4);
                     heads << head;
-                    if (head.startsWith("GET /jump ")) {
+                    if (head.startsWith("GET /big ")) {
+                        const QByteArray body(2 * 1024 * 1024, 'x');
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    } else if (head.startsWith("GET /jump ")) {
                         s->write("HTTP/1.1 302 Found\r\nLocation: /landing\r\nSet-Cookie: sid=42; Path=/\r\nContent-Length: 0\r\n\r\n");
                     } else {
                         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(head.size())
@@ -88,6 +91,16 @@ TEST(HttpClient, FollowsRedirectsKeepsCookiesAndSendsItsHeaders)
     EXPECT_TRUE(r.body.contains("Cookie: sid=42"));
     EXPECT_TRUE(r.body.contains("Accept: text/html, */*"));
     EXPECT_TRUE(r.body.contains("User-Agent: Zahlora/"));
+}
+
+TEST(HttpClient, RefusesAnOversizedBody)
+{
+    RecordingServer server;
+    net::HttpClient client;
+    client.setMaximumBodySize(1024 * 1024);
+    const net::HttpResult r = fetch(client, server.url(QStringLiteral("/big")));
+    EXPECT_FALSE(r.answered);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("too large"))) << r.error.toStdString();
 }
 
 TEST(HttpClient, GoesThroughTheProxy)

@@ -120,4 +120,12 @@ Report check(const QByteArray &bytes)
     return report;
 }
 
+QStringList summary(const Report &report)
+{
+    QStringList lines{QStringLiteral("records: %1").arg(report.records)};
+    for (const Finding &f : report.findings)
+        lines << f.text;
+    return lines;
+}
+
 } // namespace zahlora::historycheck

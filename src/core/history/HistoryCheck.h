@@ -33,4 +33,8 @@ struct Report
 // the Saturday draw.
 Report check(const QByteArray &drawFileBytes);
 
+// The summary as zahlora-cli verify prints it and the database page shows it: "records: N",
+// then one finding a line.
+QStringList summary(const Report &report);
+
 } // namespace zahlora::historycheck
