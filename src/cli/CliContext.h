@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -10,6 +11,7 @@ struct CliContext
     QString home;          // the folder that holds ZahlenAU.dat (and the "land" folder)
     QTextStream &out;
     QTextStream &err;
+    QDate today;           // the clock: today's date, or the date of "--today"
 
     QString drawFilePath() const;
 };

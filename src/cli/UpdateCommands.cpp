@@ -31,7 +31,7 @@ QString iso(const QDate &d)
 struct UpdateOptions
 {
     QString site;
-    QDate today = QDate::currentDate();
+    QDate today;
     QDate from;
 };
 
@@ -133,6 +133,7 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
 int runUpdate(CliContext &context, const QStringList &arguments)
 {
     UpdateOptions o;
+    o.today = context.today;
     QString error;
     if (!readUpdateOptions(arguments, false, o, &error)) {
         context.err << error << "\nusage: zahlora-cli update [--site URL] [--today yyyy-mm-dd]\n";
@@ -144,6 +145,7 @@ int runUpdate(CliContext &context, const QStringList &arguments)
 int runRebuild(CliContext &context, const QStringList &arguments)
 {
     UpdateOptions o;
+    o.today = context.today;
     QString error;
     if (!readUpdateOptions(arguments, true, o, &error) || !o.from.isValid()) {
         if (!error.isEmpty())

@@ -60,6 +60,10 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Program folder that holds ZahlenAU.dat (default: the folder of this program)."),
                                         QStringLiteral("DIR"));
     parser.addOption(homeOption);
+    const QCommandLineOption todayOption(QStringLiteral("today"),
+                                         QStringLiteral("Take this date (yyyy-mm-dd) as today's date in every command."),
+                                         QStringLiteral("DATE"));
+    parser.addOption(todayOption);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
@@ -72,8 +76,16 @@ int main(int argc, char *argv[])
     }
     const QString name = positional.takeFirst();
 
+    QDate today = QDate::currentDate();
+    if (parser.isSet(todayOption)) {
+        today = QDate::fromString(parser.value(todayOption), QStringLiteral("yyyy-MM-dd"));
+        if (!today.isValid()) {
+            err << "--today: \"" << parser.value(todayOption) << "\" is not a date yyyy-mm-dd.\n";
+            return 2;
+        }
+    }
     CliContext context{parser.isSet(homeOption) ? parser.value(homeOption) : QCoreApplication::applicationDirPath(),
-                       out, err};
+                       out, err, today};
     if (!QDir(context.home).exists()) {
         err << "The program folder '" << context.home << "' does not exist.\n";
         return 1;

@@ -124,6 +124,15 @@ TEST_F(Update, PrintsOneLinePerDate)
     EXPECT_EQ(records(), 3);
 }
 
+TEST_F(Update, TheToolsTodayStandsInForTheClock)
+{
+    SiteProcess site = start();
+    const CliRun r = cli({QStringLiteral("--home"), home.path(), QStringLiteral("--today"), QStringLiteral("2010-03-15"),
+                          QStringLiteral("update"), QStringLiteral("--site"), site.address()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n2010-03-15: noch nicht da\nstored: 1\n"));
+}
+
 TEST_F(Update, PlainTextLineEndsTheUpdateAndKeepsWhatCameBefore)
 {
     answer("20100315", "200 OK\nWartungsarbeiten bis 18 Uhr\n");
