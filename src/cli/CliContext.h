@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -10,6 +11,7 @@ struct CliContext
     QString home;          // the folder that holds ZahlenAU.dat (and the "land" folder)
     QTextStream &out;
     QTextStream &err;
+    QDate today;           // the clock: today's date, or the date of "--today"
 
     QString drawFilePath() const;
 };
@@ -46,3 +48,9 @@ int runFillScript(CliContext &context, const QStringList &arguments);
 int runBacktestCommand(CliContext &context, const QStringList &arguments);
 int runReplayCommand(CliContext &context, const QStringList &arguments);
 int runFilterCostCommand(CliContext &context, const QStringList &arguments);
+// Changing and checking the draw history (UpdateCommands.cpp).
+int runUpdate(CliContext &context, const QStringList &arguments);
+int runRebuild(CliContext &context, const QStringList &arguments);
+int runEnter(CliContext &context, const QStringList &arguments);
+int runDelete(CliContext &context, const QStringList &arguments);
+int runVerify(CliContext &context, const QStringList &arguments);

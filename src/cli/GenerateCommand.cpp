@@ -74,7 +74,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
 {
     ComputationInput input;
     input.startDate = designStartDate();
-    input.endDate = QDate::currentDate();
+    input.endDate = context.today;
     bool seeded = false;
     quint32 seed = 0;
     bool stored = false;
@@ -143,7 +143,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
     if (stored) {
         // The values a start of the program would put into the controls.
         QStringList problems;
-        const QMap<QString, QVariant> values = settings::effectiveValuesFromFile(storePath, QDate::currentDate(), &problems);
+        const QMap<QString, QVariant> values = settings::effectiveValuesFromFile(storePath, context.today, &problems);
         for (const QString &problem : problems)
             context.err << storePath << ": " << problem << '\n';
         for (const parameters::Parameter &d : parameters::all()) {

@@ -80,7 +80,7 @@ int runStats(CliContext &context, const QStringList &arguments)
     }
 
     QDate from = designStartDate;
-    QDate to = QDate::currentDate();
+    QDate to = context.today;
     WeekdaySelection days;
     if (parser.isSet(fromOption) && !parseDate(parser.value(fromOption), "from", from, context.err))
         return 2;

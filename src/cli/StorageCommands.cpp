@@ -109,7 +109,7 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
         context.err << "The sheet has " << TipSheet::Rows << " rows; " << rows.size() << " were given.\n";
         return 2;
     }
-    QDate date = QDate::currentDate();
+    QDate date = context.today;
     if (!dateText.isEmpty()) {
         date = drawdate::parseIso(dateText);
         if (!date.isValid()) {

@@ -32,6 +32,11 @@ const CommandEntry commands[] = {
     {"backtest", runBacktestCommand, "the parameter backtest from a date, with a seed (backtest --help)"},
     {"replay", runReplayCommand, "the history replay from a date (replay --help)"},
     {"filter-cost", runFilterCostCommand, "what each active filter rejects, of all combinations and of past draws"},
+    {"update", runUpdate, "fetch the draws after the newest one from the site: [--site URL] [--today D]"},
+    {"rebuild", runRebuild, "build the draw file anew from the site: --from D [--site URL] [--today D]"},
+    {"enter", runEnter, "enter or correct a draw: D N1 N2 N3 N4 N5 N6 Z S [DDDDDD]"},
+    {"delete", runDelete, "delete every draw of a date: D"},
+    {"verify", runVerify, "check the draw file: order, repeated dates, weekdays, missing Saturdays, ranges"},
 };
 
 QString commandList()
@@ -61,6 +66,10 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Program folder that holds ZahlenAU.dat (default: the folder of this program)."),
                                         QStringLiteral("DIR"));
     parser.addOption(homeOption);
+    const QCommandLineOption todayOption(QStringLiteral("today"),
+                                         QStringLiteral("Take this date (yyyy-mm-dd) as today's date in every command."),
+                                         QStringLiteral("DATE"));
+    parser.addOption(todayOption);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
@@ -73,8 +82,16 @@ int main(int argc, char *argv[])
     }
     const QString name = positional.takeFirst();
 
+    QDate today = QDate::currentDate();
+    if (parser.isSet(todayOption)) {
+        today = QDate::fromString(parser.value(todayOption), QStringLiteral("yyyy-MM-dd"));
+        if (!today.isValid()) {
+            err << "--today: \"" << parser.value(todayOption) << "\" is not a date yyyy-mm-dd.\n";
+            return 2;
+        }
+    }
     CliContext context{parser.isSet(homeOption) ? parser.value(homeOption) : QCoreApplication::applicationDirPath(),
-                       out, err};
+                       out, err, today};
     if (!QDir(context.home).exists()) {
         err << "The program folder '" << context.home << "' does not exist.\n";
         return 1;

@@ -61,7 +61,8 @@ QVector<const ValueEntry *> groupValues(Group group);
 // The design values that are not in the table's rows themselves.
 inline QDate pickerMinimumDate() { return QDate(1986, 11, 8); }  // both date pickers
 inline QDate startDateDesign() { return QDate(2005, 4, 2); }     // DateTimePicker2
-inline QString makerSiteAddress() { return QStringLiteral("http://www.tessmar.example/"); }
+// The local zahlora-site (scripts/run.sh starts it); a household or a club may run its own.
+inline QString makerSiteAddress() { return QStringLiteral("http://127.0.0.1:8045/"); }
 
 // The 23 texts of the slip-positioning record as a fresh record holds them (index 0 = text 1).
 const QStringList &slipDesignTexts();

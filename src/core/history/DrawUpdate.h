@@ -1,0 +1,142 @@
+#pragma once
+
+#include "history/DrawRecord.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace zahlora {
+
+// What the site answered for one request (any status: 200, 500 and the others are answers).
+struct ServerAnswer
+{
+    int status = 0;
+    QString reason;
+    QByteArray body;
+};
+
+// What one answer (or a request without an answer) did, and what the window shows for it.
+struct UpdateStep
+{
+    enum class Kind {
+        Stored,       // status 200: `stored` holds the draws appended (possibly none)
+        NotYet,       // status 500: the date has no results yet
+        Failed,       // any other status: nothing stored, the update goes on
+        Malformed,    // a line of a 200 answer could not be read: the draws before it stay
+        NoAnswer,     // no connection, no answer, a proxy port that is not a number
+        WriteFailed,  // the draw file could not be written
+    };
+    Kind kind = Kind::Stored;
+    QDate date;                    // the date asked for (invalid for a failure before any request)
+    int status = 0;                // the answer's status code (0 without an answer)
+    QString reason;                // the answer's reason text
+    qsizetype receivedBytes = 0;
+    QVector<DrawRecord> stored;    // the records stored from this answer, in order
+
+    QString statusText;            // status panel 0 after this step
+    QString noticeText;            // status panel 1 after this step (empty: unchanged)
+    QString drawText;              // the last stored draw as the current draw text (empty: none)
+    QString message;               // to show in a message box (empty: none)
+    bool ends = false;             // the update ends after this step
+};
+
+// How an update ended.
+struct UpdateEnd
+{
+    int stored = 0;                // draws the update stored
+    int requests = 0;              // dates asked for
+    bool stopped = false;          // ended by stop() before the next request
+    bool failed = false;           // ended by a malformed line, a request without answer or a write error
+    // A rebuild that stored nothing leaves the previous draw file as it was; the caller says so.
+    bool keptPreviousFile = false;
+    QString error;                 // a rebuild whose new draw file could not be written
+    QDate newestDate;              // newest draw of the file afterwards (invalid: none)
+    QString lastDrawText;          // the last draw stored, as the current draw text
+};
+
+// The draw update as a state machine that knows no HTTP. The caller asks it for the next date,
+// sends the request its own way (the window asynchronously, the command-line tool in a local
+// event loop) and hands the answer back; the update stores the draws and says what to show.
+//
+//   DrawUpdate u(path, today, shownDate, DrawUpdate::Origin::OnDemand);
+//   if (u.begin())
+//       while (auto date = u.nextRequest())
+//           show(u.takeAnswer(fetch(DrawUpdate::requestPath(*date))));
+//   show(u.finish());
+//
+// A normal update appends to the draw file after each answer, so what is stored stays when a
+// later request fails. A rebuild keeps the old draw file untouched while it runs and replaces it
+// at the end only when it stored something.
+class DrawUpdate
+{
+public:
+    enum class Origin {
+        StartUp,    // the last step of the start-up: a request without answer is only a status text
+        OnDemand,   // the update buttons and menu item: a request without answer is a message box
+        Rebuild,    // the rebuild from a date: starts from shownDate with no stored draw
+    };
+
+    DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin);
+
+    // "/zahlen/lotto_neu.asp?Programm=Zahlora&Datum=yyyymmdd"
+    static QString requestPath(const QDate &date);
+    static QString loadingText() { return QStringLiteral("Loading"); }
+    static QString noticeText() { return QStringLiteral("Keine Gew\u00e4hr f\u00fcr die Richtigkeit der Zahlen!"); }
+
+    // Opens the draw file (creating it empty when missing, except for a rebuild) and takes the
+    // newest stored draw's date as the start. False when the file cannot be read or created:
+    // errorString() says why and the update has ended (finish() still applies).
+    bool begin();
+    QString errorString() const { return m_error; }
+
+    // The date the steps start from: the newest stored draw, else the shown date.
+    QDate startDate() const { return m_start; }
+
+    // The next date to ask for; the same date until its answer is taken. Empty when the update
+    // has ended: the next date lies after today, stop() was called, or a step ended it.
+    std::optional<QDate> nextRequest();
+
+    UpdateStep takeAnswer(const ServerAnswer &answer);
+    // The request for the pending date (or the preparation of a request) failed without an
+    // answer: the update ends.
+    UpdateStep takeFailure(const QString &error);
+
+    // The stop button: the update ends before its next request.
+    void stop() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
+
+    // The end-of-update steps; a rebuild writes its new draw file here. Call once.
+    UpdateEnd finish();
+
+    Origin origin() const { return m_origin; }
+    int storedCount() const { return m_storedCount; }
+
+private:
+    bool store(const QVector<DrawRecord> &records, QString *error);
+
+    QString m_path;
+    QDate m_today;
+    QDate m_shown;
+    Origin m_origin;
+
+    QDate m_start;
+    QDate m_previous;          // the last date asked for (the start before the first request)
+    QVector<QDate> m_queue;    // dates of the current step still to ask for
+    bool m_firstStep = true;
+    std::optional<QDate> m_pending;
+    bool m_begun = false;
+    bool m_ended = false;
+    bool m_stopped = false;
+    bool m_failed = false;
+    int m_storedCount = 0;
+    int m_requests = 0;
+    QString m_lastDrawText;
+    QVector<DrawRecord> m_rebuilt;   // a rebuild's draws until the end
+    QString m_error;
+};
+
+} // namespace zahlora

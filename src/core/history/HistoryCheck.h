@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace zahlora::historycheck {
+
+// One thing wrong with the draw history.
+struct Finding
+{
+    enum class Kind {
+        Damaged,          // a trailing fragment, a date that is no day, repeated main numbers
+        OutOfOrder,       // dated before the record in front of it
+        RepeatedDate,     // a date already held by an earlier record
+        OffDay,           // a draw on a weekday without a draw (Tuesday, Thursday, Friday)
+        MissingSaturday,  // a Saturday between the first and the last draw without its draw
+        OutOfRange,       // a number outside 1..45 (the second supplementary 0..45), a digit over 9
+    };
+    Kind kind;
+    QString text;         // one line, e.g. "record 1234 (2010-12-31): draw on a Friday"
+};
+
+struct Report
+{
+    qint64 records = 0;
+    QVector<Finding> findings;
+};
+
+// Checks the bytes of a draw file. A Friday 31 December draw stands in for Saturday 1 January:
+// it is reported as such, and that Saturday does not count as missing. A Sunday draw counts as
+// the Saturday draw.
+Report check(const QByteArray &drawFileBytes);
+
+// The summary as zahlora-cli verify prints it and the database page shows it: "records: N",
+// then one finding a line.
+QStringList summary(const Report &report);
+
+} // namespace zahlora::historycheck

@@ -1,0 +1,257 @@
+#include "SiteServer.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpServerRequest>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+namespace {
+
+SiteServer::Response plain(int status, const QByteArray &reason, const QByteArray &body)
+{
+    SiteServer::Response r;
+    r.status = status;
+    r.reason = reason;
+    r.body = body;
+    return r;
+}
+
+SiteServer::Response badRequest(const QByteArray &why)
+{
+    return plain(400, "Bad Request", why + '\n');
+}
+
+// The value of a query item as sent (decoded); null when absent.
+QString queryValue(const QByteArray &rawQuery, const QString &name)
+{
+    const QUrlQuery query(QString::fromUtf8(rawQuery));
+    if (!query.hasQueryItem(name))
+        return {};
+    const QString value = query.queryItemValue(name, QUrl::FullyDecoded);
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    case QHttpServerRequest::Method::Connect: return "CONNECT";
+    case QHttpServerRequest::Method::Trace: return "TRACE";
+    default: return "UNKNOWN";
+    }
+}
+
+// A host header we can repeat in an address: a name or address and an optional port.
+bool isSafeHost(const QByteArray &host)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9.-]+)(:[0-9]{1,5})?$"));
+    return !host.isEmpty() && host.size() < 256 && pattern.match(QString::fromLatin1(host)).hasMatch();
+}
+
+// Keeps only printable ASCII of a text that goes into a status line or a log line.
+QByteArray printable(const QByteArray &text, qsizetype limit = 200)
+{
+    QByteArray out;
+    for (char c : text.left(limit))
+        out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    return out;
+}
+
+} // namespace
+
+QByteArray httpDate(const QDateTime &utc)
+{
+    return QLocale::c().toString(utc.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+}
+
+SiteServer::SiteServer(SiteOptions options, QTextStream &log, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_options(std::move(options))
+    , m_log(log)
+    , m_draws(m_options.drawsPath)
+{
+}
+
+bool SiteServer::loadDraws(QString *error)
+{
+    QString problem;
+    const bool ok = m_draws.refresh(&problem);
+    if (!ok)
+        *error = problem;
+    return ok;
+}
+
+SiteServer::Response SiteServer::respond(const QByteArray &method, const QString &path, const QByteArray &rawQuery,
+                                         const QByteArray &hostHeader)
+{
+    if (method != "GET")
+        return plain(405, "Method Not Allowed", "Only GET requests are served.\n");
+    if (path == QLatin1String("/zahlen/lotto_neu.asp"))
+        return draws(rawQuery);
+    if (path == QLatin1String("/lotto/lotto.asp"))
+        return basketAddress(rawQuery, hostHeader);
+    if (path == QLatin1String("/lotto/warenkorb2.asp"))
+        return basketPage(rawQuery);
+    if (path.startsWith(QLatin1String("/scripts/")) && path.endsWith(QLatin1String(".txt")))
+        return script(path.mid(9, path.size() - 9 - 4));
+    return plain(404, "Not Found", "Not found.\n");
+}
+
+SiteServer::Response SiteServer::draws(const QByteArray &rawQuery)
+{
+    const QString datum = queryValue(rawQuery, QStringLiteral("Datum"));
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    if (datum.isNull() || !eightDigits.match(datum).hasMatch())
+        return badRequest("The query needs Datum=yyyymmdd.");
+    const QDate date = QDate::fromString(datum, QStringLiteral("yyyyMMdd"));
+    if (!date.isValid())
+        return badRequest("Datum is not a date.");
+
+    if (!m_options.answersDir.isEmpty()) {
+        QFile prepared(QDir(m_options.answersDir).filePath(datum + QStringLiteral(".txt")));
+        if (prepared.open(QIODevice::ReadOnly)) {
+            const QByteArray all = prepared.readAll();
+            const qsizetype nl = all.indexOf('\n');
+            QByteArray statusLine = nl < 0 ? all : all.left(nl);
+            if (statusLine.endsWith('\r'))
+                statusLine.chop(1);
+            const qsizetype blank = statusLine.indexOf(' ');
+            bool ok = false;
+            const int code = statusLine.left(blank < 0 ? statusLine.size() : blank).toInt(&ok);
+            if (!ok || code < 200 || code > 599)
+                return plain(500, "Internal Server Error", "The prepared answer for this date has no status line.\n");
+            const QByteArray reason = blank < 0 ? QByteArray() : printable(statusLine.mid(blank + 1));
+            return plain(code, reason, nl < 0 ? QByteArray() : all.mid(nl + 1));
+        }
+    }
+
+    QString problem;
+    m_draws.refresh(&problem);
+    if (!problem.isEmpty())
+        m_log << "zahlora-site: " << problem << '\n' << Qt::flush;
+    const auto found = m_draws.drawsOn(static_cast<qint64>(zahlora::drawdate::fromDate(date)));
+    if (found.isEmpty())
+        return plain(500, "Internal Server Error", "Keine Ziehung am " + zahlora::drawdate::shortDate(date).toLatin1() + ".\n");
+    QByteArray body;
+    for (const zahlora::DrawRecord &r : found)
+        body += zahlora::drawline::format(r) + '\n';
+    return plain(200, "OK", body);
+}
+
+SiteServer::Response SiteServer::basketAddress(const QByteArray &rawQuery, const QByteArray &hostHeader)
+{
+    const QString tips = queryValue(rawQuery, QStringLiteral("Tipps"));
+    bool ok = false;
+    const int n = tips.toInt(&ok);
+    if (tips.isNull() || !ok || n < 1 || n > 12)
+        return badRequest("The query needs Tipps=1..12.");
+    if (!m_options.basketPrefix.isEmpty())
+        return plain(200, "OK", m_options.basketPrefix.toUtf8());
+    const QByteArray host = isSafeHost(hostHeader) ? hostHeader : m_ownAddress.toLatin1();
+    return plain(200, "OK", "http://" + host + "/lotto/warenkorb2.asp?");
+}
+
+SiteServer::Response SiteServer::basketPage(const QByteArray &rawQuery)
+{
+    // The boxes arrive as one percent-encoded list ("%26kasten1%3D1%2C2..."), or as plain items.
+    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(rawQuery).replace('+', ' ')));
+    QString boxes[13];
+    bool received[13] = {};
+    QStringList other;
+    static const QRegularExpression boxName(QStringLiteral("^kasten([0-9]{1,2})$"));
+    for (const QString &item : decoded.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        const QString name = item.left(eq < 0 ? item.size() : eq);
+        const QString value = eq < 0 ? QString() : item.mid(eq + 1);
+        const auto m = boxName.match(name);
+        const int j = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (j >= 1 && j <= 12) {
+            boxes[j] = value;
+            received[j] = true;
+        } else if (other.size() < 50) {
+            other << item;
+        }
+    }
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Warenkorb</title></head>\n<body>\n"
+                                  "<h1>Warenkorb</h1>\n<table>\n<tr><th>Kasten</th><th>Zahlen</th></tr>\n");
+    for (int j = 1; j <= 12; ++j) {
+        QString shown = received[j] ? boxes[j].split(QLatin1Char(',')).join(QStringLiteral(", ")) : QStringLiteral("-");
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(j).arg(shown.toHtmlEscaped());
+    }
+    html += QStringLiteral("</table>\n");
+    if (!other.isEmpty()) {
+        html += QStringLiteral("<p>Weitere Angaben:</p>\n<ul>\n");
+        for (const QString &o : other)
+            html += QStringLiteral("<li>%1</li>\n").arg(o.toHtmlEscaped());
+        html += QStringLiteral("</ul>\n");
+    }
+    html += QStringLiteral("</body></html>\n");
+    Response r = plain(200, "OK", html.toUtf8());
+    r.contentType = "text/html; charset=utf-8";
+    return r;
+}
+
+SiteServer::Response SiteServer::script(const QString &name)
+{
+    // A plain file name inside the scripts folder: no folders, no parent, no hidden files.
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_\\-][A-Za-z0-9_. \\-]{0,120}$"));
+    if (m_options.scriptsDir.isEmpty() || !safeName.match(name).hasMatch() || name.contains(QLatin1String("..")))
+        return plain(404, "Not Found", "No such script.\n");
+    const QDir dir(m_options.scriptsDir);
+    const QFileInfo info(dir.filePath(name));
+    const QString folder = QFileInfo(dir.absolutePath()).canonicalFilePath();
+    const QString file = info.canonicalFilePath();
+    if (!info.isFile() || folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
+        return plain(404, "Not Found", "No such script.\n");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return plain(404, "Not Found", "No such script.\n");
+    Response r = plain(200, "OK", f.readAll());
+    r.lastModified = info.fileTime(QFileDevice::FileModificationTime).toUTC();
+    return r;
+}
+
+bool SiteServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QUrl url = request.url();
+    const QByteArray method = methodName(request.method());
+    const QByteArray rawQuery = url.query(QUrl::FullyEncoded).toLatin1();
+    const Response r = respond(method, url.path(QUrl::FullyDecoded), rawQuery, request.value("Host"));
+
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\n";
+    head += "Content-Type: " + r.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (r.lastModified.isValid())
+        head += "Last-Modified: " + httpDate(r.lastModified) + "\r\n";
+    head += "Server: zahlora-site\r\n\r\n";
+    socket->write(head);
+    socket->write(r.body);
+
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (!rawQuery.isEmpty())
+        target += '?' + rawQuery;
+    m_log << request.remoteAddress().toString() << ' ' << method << ' ' << printable(target, 300) << ' ' << r.status
+          << ' ' << r.body.size() << '\n'
+          << Qt::flush;
+    return true;
+}
+
+void SiteServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    // handleRequest() answers every request; this stays as a safety net.
+    Q_UNUSED(request);
+    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+}

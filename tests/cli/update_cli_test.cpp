@@ -1,0 +1,269 @@
+// zahlora-cli update, rebuild, enter, delete and verify against a real zahlora-site.
+
+#include "CliSupport.h"
+#include "SiteSupport.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawRecord.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using zahlora::test::cli;
+using zahlora::test::CliRun;
+using zahlora::test::readFile;
+using zahlora::test::SiteProcess;
+using zahlora::test::writeFile;
+
+namespace {
+
+const QString bundled = QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat");
+
+// The bundled draw file up to and including the draw of `last`.
+QByteArray cutAt(const QDate &last)
+{
+    const QByteArray all = readFile(bundled);
+    const double day = zahlora::drawdate::fromDate(last);
+    for (qsizetype i = 0; i + zahlora::DrawRecord::Size <= all.size(); i += zahlora::DrawRecord::Size)
+        if (zahlora::DrawRecord::decode(all.constData() + i).date == day)
+            return all.left(i + zahlora::DrawRecord::Size);
+    return {};
+}
+
+QStringList args(const QTemporaryDir &home, const QStringList &rest)
+{
+    return QStringList{QStringLiteral("--home"), home.path()} + rest;
+}
+
+class Restore : public ::testing::TestWithParam<const char *>
+{
+protected:
+    static void SetUpTestSuite() { site = new SiteProcess({QStringLiteral("--draws"), QStringLiteral(ZAHLORA_HISTORY_CSV)}); }
+    static void TearDownTestSuite()
+    {
+        delete site;
+        site = nullptr;
+    }
+    static SiteProcess *site;
+};
+SiteProcess *Restore::site = nullptr;
+
+// Cut at a Saturday, the update brings back every later draw exactly, New Year's Eve draws included.
+TEST_P(Restore, UpdateRestoresTheBundledFileByteForByte)
+{
+    ASSERT_TRUE(site->running());
+    QTemporaryDir home;
+    const QByteArray cut = cutAt(QDate::fromString(QString::fromLatin1(GetParam()), Qt::ISODate));
+    ASSERT_FALSE(cut.isEmpty());
+    ASSERT_TRUE(writeFile(home.filePath(QStringLiteral("ZahlenAU.dat")), cut));
+    const CliRun r = cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), site->address(),
+                                     QStringLiteral("--today"), QStringLiteral("2025-12-31")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(readFile(home.filePath(QStringLiteral("ZahlenAU.dat"))) == readFile(bundled));
+    const qsizetype added = (readFile(bundled).size() - cut.size()) / zahlora::DrawRecord::Size;
+    EXPECT_TRUE(r.out.endsWith("stored: " + QByteArray::number(added) + '\n')) << r.out.right(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, Restore,
+                         ::testing::Values("1993-12-25", "1999-12-18", "2006-04-29", "2010-12-25", "2021-12-25", "2025-12-20"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return QString::fromLatin1(info.param).remove(QLatin1Char('-')).prepend(QLatin1Char('D')).toStdString();
+                         });
+
+class Update : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("answers"));
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("draws.csv")),
+                              "date,n1,n2,n3,n4,n5,n6,s1,s2\n"
+                              "2010-03-06,1,2,3,4,5,6,7,8\n"
+                              "2010-03-13,9,10,11,12,13,14,1,2\n"
+                              "2010-03-20,21,22,23,24,25,26,3,4\n"));
+        // The newest stored draw: Wednesday 10 March 2010.
+        zahlora::DrawRecord r;
+        r.date = zahlora::drawdate::fromDate(QDate(2010, 3, 10));
+        r.numbers = {1, 2, 3, 4, 5, 6, 7, 8};
+        ASSERT_TRUE(writeFile(drawFile(), r.encode()));
+    }
+    void answer(const char *date, const QByteArray &text)
+    {
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("answers/%1.txt").arg(QString::fromLatin1(date))), text));
+    }
+    QString drawFile() const { return home.filePath(QStringLiteral("ZahlenAU.dat")); }
+    qsizetype records() const { return readFile(drawFile()).size() / zahlora::DrawRecord::Size; }
+    SiteProcess start()
+    {
+        return SiteProcess({QStringLiteral("--draws"), dir.filePath(QStringLiteral("draws.csv")), QStringLiteral("--answers"),
+                            dir.filePath(QStringLiteral("answers"))});
+    }
+    CliRun update(const SiteProcess &site, const char *today)
+    {
+        return cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), site.address(), QStringLiteral("--today"),
+                               QString::fromLatin1(today)}));
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir home;
+};
+
+TEST_F(Update, PrintsOneLinePerDate)
+{
+    answer("20100317", "404 Not Found\nweg\n");
+    SiteProcess site = start();
+    const CliRun r = update(site, "2010-03-20");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n"
+                                "2010-03-15: noch nicht da\n"
+                                "2010-03-17: failed 404 Not Found\n"
+                                "2010-03-20: stored 1\n"
+                                "stored: 2\n"));
+    EXPECT_EQ(records(), 3);
+}
+
+TEST_F(Update, TheToolsTodayStandsInForTheClock)
+{
+    SiteProcess site = start();
+    const CliRun r = cli({QStringLiteral("--home"), home.path(), QStringLiteral("--today"), QStringLiteral("2010-03-15"),
+                          QStringLiteral("update"), QStringLiteral("--site"), site.address()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n2010-03-15: noch nicht da\nstored: 1\n"));
+}
+
+TEST_F(Update, PlainTextLineEndsTheUpdateAndKeepsWhatCameBefore)
+{
+    answer("20100315", "200 OK\nWartungsarbeiten bis 18 Uhr\n");
+    SiteProcess site = start();
+    const CliRun r = update(site, "2010-03-20");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n2010-03-15: stored 0\nstored: 1\n"));
+    EXPECT_EQ(r.err, QByteArray("Wartungsarbeiten bis 18 Uhr\n"));
+    EXPECT_EQ(records(), 2);
+}
+
+TEST_F(Update, ServerNumbersAreChecked)
+{
+    answer("20100313", "200 OK\nx,1,2,3,4,5,6,7,8;000000\nx,1,2,3,4,5,47,7,8;000000\n");
+    SiteProcess site = start();
+    const CliRun r = update(site, "2010-03-20");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\nstored: 1\n"));
+    EXPECT_EQ(r.err, QByteArray("47,7,8;000000\n"));
+    EXPECT_EQ(records(), 2);
+}
+
+TEST_F(Update, DigitGroupWithALetterStoresZeroDigits)
+{
+    answer("20100313", "200 OK\nx,1,2,3,4,5,6,7,8;1234x6\n");
+    SiteProcess site = start();
+    const CliRun r = update(site, "2010-03-13");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QByteArray bytes = readFile(drawFile());
+    ASSERT_EQ(bytes.size(), 2 * zahlora::DrawRecord::Size);
+    EXPECT_FALSE(zahlora::DrawRecord::decode(bytes.constData() + zahlora::DrawRecord::Size).hasSuper66());
+}
+
+TEST_F(Update, UnreachableSiteFails)
+{
+    int port = 0;
+    {
+        SiteProcess gone = start();
+        port = gone.port();
+    }
+    const CliRun r = cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), QStringLiteral("http://127.0.0.1:%1/").arg(port),
+                                     QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("stored: 0\n"));
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(records(), 1);
+}
+
+TEST_F(Update, SiteAddressThatIsNotHttp)
+{
+    const CliRun r = cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), QStringLiteral("file:///etc/"),
+                                     QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("not an http address")) << r.err.toStdString();
+}
+
+TEST_F(Update, RebuildReplacesTheFileOnlyWhenItStoredSomething)
+{
+    SiteProcess site = start();
+    CliRun r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-03-20"), QStringLiteral("--site"),
+                               site.address(), QStringLiteral("--today"), QStringLiteral("2010-03-24")}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("stored: 0\nnothing stored: the previous draw file was kept\n")) << r.out.toStdString();
+    EXPECT_EQ(records(), 1);
+
+    r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-03-01"), QStringLiteral("--site"),
+                        site.address(), QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("stored: 3\n")) << r.out.toStdString();
+    EXPECT_EQ(records(), 3) << "the old draw of 10 March is gone";
+}
+
+TEST_F(Update, RebuildFromAnUnreachableSiteKeepsTheHistory)
+{
+    const QByteArray before = readFile(drawFile());
+    int port = 0;
+    {
+        SiteProcess gone = start();
+        port = gone.port();
+    }
+    const CliRun r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-01-02"), QStringLiteral("--site"),
+                                     QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("the previous draw file was kept"));
+    EXPECT_EQ(readFile(drawFile()), before);
+}
+
+TEST(Entry, EnterDeleteAndVerify)
+{
+    QTemporaryDir home;
+    CliRun r = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-03-13"), QStringLiteral("40"), QStringLiteral("3"),
+                               QStringLiteral("17"), QStringLiteral("9"), QStringLiteral("25"), QStringLiteral("1"), QStringLiteral("44"),
+                               QStringLiteral("2"), QStringLiteral("123456")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: appended\n"));
+    r = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-03-06"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(r.out, QByteArray("2010-03-06: inserted\n"));
+
+    const QByteArray before = readFile(home.filePath(QStringLiteral("ZahlenAU.dat")));
+    r = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-03-06"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("twice"));
+    EXPECT_EQ(readFile(home.filePath(QStringLiteral("ZahlenAU.dat"))), before) << "nothing written";
+
+    r = cli(args(home, {QStringLiteral("export-csv")}));
+    EXPECT_EQ(r.out, QByteArray("date,n1,n2,n3,n4,n5,n6,s1,s2\n2010-03-06,1,2,3,4,5,6,7,8\n2010-03-13,1,3,9,17,25,40,44,2\n"));
+
+    r = cli(args(home, {QStringLiteral("verify")}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QByteArray("records: 2\n"));
+
+    r = cli(args(home, {QStringLiteral("delete"), QStringLiteral("2010-03-06")}));
+    EXPECT_EQ(r.out, QByteArray("2010-03-06: deleted 1\n"));
+    r = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-03-23"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
+    r = cli(args(home, {QStringLiteral("verify")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("records: 2\nrecord 1 (2010-03-23): draw on a Tuesday\n2010-03-20: Saturday without a draw\n"));
+}
+
+TEST(Verify, BundledHistoryHasOnlyItsNewYearsEveDraws)
+{
+    const CliRun r = cli({QStringLiteral("--home"), QStringLiteral(ZAHLORA_BIN_DIR), QStringLiteral("verify")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("records: 2053\n"
+                                "record 696 (1999-12-31): draw on a Friday, in place of Saturday 2000-01-01\n"
+                                "record 957 (2004-12-31): draw on a Friday, in place of Saturday 2005-01-01\n"
+                                "record 1270 (2010-12-31): draw on a Friday, in place of Saturday 2011-01-01\n"
+                                "record 1844 (2021-12-31): draw on a Friday, in place of Saturday 2022-01-01\n"));
+}
+
+} // namespace
