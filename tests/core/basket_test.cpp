@@ -19,7 +19,7 @@ using namespace zahlora::handover;
 
 namespace {
 
-const QString site = QStringLiteral("http://127.0.0.1:8045/");
+const QString siteAddress = QStringLiteral("http://127.0.0.1:8045/");
 
 TipSheet fullSheet()
 {
@@ -69,7 +69,7 @@ protected:
         fixture.reply = reply;
         basket::Input input;
         input.home = home.path();
-        input.site = site;
+        input.site = siteAddress;
         input.sheet = fullSheet();
         input.tipsPerSheet = tips;
         input.linkPage = linkPage;
@@ -259,7 +259,7 @@ TEST_F(BasketRun, UnwritablePageOpensNothing)
     fixture.reply = answer(200, "https://shop.example/?");
     basket::Input input;
     input.home = QDir(home.path()).filePath(QStringLiteral("missing/folder"));
-    input.site = site;
+    input.site = siteAddress;
     input.tipsPerSheet = 5;
     input.linkPage = true;
     const basket::Result r = basket::run(input, fixture.get());

@@ -317,9 +317,9 @@ TEST(Computation, EmptyHistoryComputes)
         ASSERT_EQ(res.outcome, ComputationResult::Outcome::Finished) << res.error.toStdString();
         EXPECT_EQ(res.status, computation::finishedStatus());
         EXPECT_EQ(rowNumbers(res.sheet, 2), Tip({4, 17, 23, 31, 38, 44}));
-        for (int row = 1; row <= in.parameters.upDown8; ++row)
+        for (int row = 1; row <= in.parameters.tips; ++row)
             EXPECT_FALSE(rowEmpty(res.sheet, row)) << "row " << row;
-        EXPECT_TRUE(rowEmpty(res.sheet, in.parameters.upDown8 + 1));
+        EXPECT_TRUE(rowEmpty(res.sheet, in.parameters.tips + 1));
         EXPECT_EQ(res.current, CurrentDraw()) << "no draw became current";
         EXPECT_EQ(res.endDate, in.endDate);
         EXPECT_GT(res.runs, 0);

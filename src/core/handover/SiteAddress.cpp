@@ -1,5 +1,8 @@
 #include "handover/SiteAddress.h"
 
+#include "storage/SettingsTable.h"
+
+
 namespace zahlora::handover {
 
 std::optional<QUrl> parseSiteAddress(const QString &site, QString *error)
@@ -11,7 +14,21 @@ std::optional<QUrl> parseSiteAddress(const QString &site, QString *error)
         if (error)
             *error = QStringLiteral("The web-site address '%1' is not an http or https address.").arg(site);
         return std::nullopt;
-#include "storage/SettingsTable.h"
+    }
+    return url;
+}
+
+QUrl siteUrl(const QUrl &site, const QString &path, const QString &query)
+{
+    QUrl url = site.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    url.setPath(path);
+    if (!query.isNull())
+        url.setQuery(query);
+    return url;
+}
+
+} // namespace zahlora::handover
+
 
 namespace zahlora::site {
 
@@ -45,14 +62,4 @@ QUrl resolve(const QString &siteAddress, const QString &pathAndQuery, QString *e
     return url;
 }
 
-QUrl siteUrl(const QUrl &site, const QString &path, const QString &query)
-{
-    QUrl url = site.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    url.setPath(path);
-    if (!query.isNull())
-        url.setQuery(query);
-    return url;
-}
-
-} // namespace zahlora::handover
 } // namespace zahlora::site

@@ -16,6 +16,8 @@ std::optional<QUrl> parseSiteAddress(const QString &site, QString *error = nullp
 QUrl siteUrl(const QUrl &site, const QString &path, const QString &query = QString());
 
 } // namespace zahlora::handover
+
+
 namespace zahlora::site {
 
 // The address of the maker's web site when the settings hold none.
