@@ -240,7 +240,9 @@ TEST(Entry, EnterDeleteAndVerify)
     EXPECT_EQ(readFile(home.filePath(QStringLiteral("ZahlenAU.dat"))), before) << "nothing written";
 
     r = cli(args(home, {QStringLiteral("export-csv")}));
-    EXPECT_EQ(r.out, QByteArray("date,n1,n2,n3,n4,n5,n6,s1,s2\n2010-03-06,1,2,3,4,5,6,7,8\n2010-03-13,1,3,9,17,25,40,44,2\n"));
+    EXPECT_EQ(r.out, QByteArray("date,n1,n2,n3,n4,n5,n6,s1,s2,d1,d2,d3,d4,d5,d6\n2010-03-06,1,2,3,4,5,6,7,8,0,0,0,0,0,0\n"
+                                 "2010-03-13,1,3,9,17,25,40,44,2,1,2,3,4,5,6\n"))
+        << "the entered Super 66 digits are exported";
 
     r = cli(args(home, {QStringLiteral("verify")}));
     EXPECT_EQ(r.exitCode, 0);
