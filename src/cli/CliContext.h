@@ -14,14 +14,6 @@ struct CliContext
     QString drawFilePath() const;
 };
 
-namespace zahlora {
-struct WeekdaySelection;
-}
-
-// The weekday boxes from "--days": any of sat, wed, mon separated by commas. On an unknown day
-// returns false and sets *error.
-bool parseDays(const QString &text, zahlora::WeekdaySelection &days, QString *error);
-
 // A command reads its own arguments (the words after its name) and returns the exit code.
 using CliCommand = int (*)(CliContext &context, const QStringList &arguments);
 

@@ -16,25 +16,6 @@ QString CliContext::drawFilePath() const
     return QDir(home).filePath(DrawFile::defaultFileName());
 }
 
-bool parseDays(const QString &text, WeekdaySelection &days, QString *error)
-{
-    days = WeekdaySelection{false, false, false};
-    for (const QString &part : text.split(QLatin1Char(','))) {
-        const QString day = part.trimmed().toLower();
-        if (day == QLatin1String("sat")) {
-            days.saturday = true;
-        } else if (day == QLatin1String("wed")) {
-            days.wednesday = true;
-        } else if (day == QLatin1String("mon")) {
-            days.monday = true;
-        } else {
-            *error = QStringLiteral("Unknown weekday '%1' in --days: use sat, wed and mon.").arg(part);
-            return false;
-        }
-    }
-    return true;
-}
-
 int runInfo(CliContext &context, const QStringList &arguments)
 {
     if (!arguments.isEmpty()) {
