@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -9,9 +10,19 @@
 
 namespace zahlora::fuzz {
 
+namespace {
+// Files are written and replaced on every input, and a replacement is synced to the disk: in
+// memory that costs nothing, on a disk it would make every input take milliseconds.
+QString scratchBase()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+} // namespace
+
 const QString &scratchFolder()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zahlora-fuzz-XXXXXX"));
+    static QTemporaryDir dir(scratchBase() + QStringLiteral("/zahlora-fuzz-XXXXXX"));
     static const QString path = dir.path();
     if (!dir.isValid()) {
         std::fprintf(stderr, "cannot create a scratch folder\n");

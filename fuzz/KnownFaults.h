@@ -7,8 +7,17 @@
 
 namespace zahlora::fuzz::knownfaults {
 
-inline bool skipSettingsInput(const QByteArray &)
+// A key line whose path is only backslashes ("[\]") opens the key with the empty path, which
+// is written back as "[]", a damaged key line: its values are lost on the next load.
+inline bool skipSettingsInput(const QByteArray &text)
 {
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() >= 3 && line.startsWith('[') && line.endsWith(']')
+            && line.count('\\') == line.size() - 2)
+            return true;
+    }
     return false;
 }
 

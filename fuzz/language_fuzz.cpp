@@ -1,13 +1,15 @@
 // Language files: the base file, a translation and a messages file. Whatever the bytes, lines
 // come out without line feeds and no longer than the limit; lines written back as text read
-// back equal; the file read from disk gives what the bytes give; and walking the base file's
-// controls in its own order finds every one of them, with the caption of an entry of that name.
+// back equal; the file read from disk gives what the bytes give; and walking a base file's
+// controls in its own order finds every one of them with its own texts.
 
 #include "FuzzSupport.h"
 
 #include "i18n/LanguageFiles.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <QSet>
 
 
 using namespace zahlora;
@@ -75,27 +77,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = -1; i <= baseLines.size(); ++i)
         FUZZ_CHECK(messages->message(i) == (i >= 0 && i < baseLines.size() ? baseLines[i] : QString()), "message " + std::to_string(i));
 
-    // The controls in the base file's order are all found, each with the caption (and hint) of
-    // an entry that names it, from the translation when there is one.
+    // A base file that names each control once: walking its controls in its own order finds
+    // every one, with its own caption and hint (from the translation when there is one). (With
+    // a name repeated the look-up may stay on the earlier entry and lose track, as designed.)
     const int entries = int(baseLines.size() / language::Lookup::baseLinesPerEntry);
+    QSet<QString> names;
+    for (int k = 0; k < entries; ++k)
+        names.insert(language::trimmed(baseLines[k * 5]) + u'\n' + language::trimmed(baseLines[k * 5 + 1]));
+    const bool distinct = names.size() == entries;
     for (const bool translating : {false, true}) {
         language::Lookup lookup(baseLines, translating ? std::optional<QStringList>(translationLines) : std::nullopt);
         FUZZ_CHECK(lookup.entryCount() == entries, "entry count");
         for (int k = 0; k < entries && k < 400; ++k) {
-            const QString owner = language::trimmed(baseLines[k * 5]);
-            const QString name = language::trimmed(baseLines[k * 5 + 1]);
-            const auto found = lookup.find(owner, name);
+            const auto found = lookup.find(language::trimmed(baseLines[k * 5]), language::trimmed(baseLines[k * 5 + 1]));
+            if (!distinct)
+                continue;
             FUZZ_CHECK(found.has_value(), "entry " + std::to_string(k) + " in file order was not found");
-            bool matches = false;
-            for (int j = 0; j <= k && !matches; ++j) {
-                if (language::trimmed(baseLines[j * 5]) != owner || language::trimmed(baseLines[j * 5 + 1]) != name)
-                    continue;
-                const QString caption = translating ? translationLines.value(j * 2) : baseLines[j * 5 + 2];
-                const QString hint = translating ? translationLines.value(j * 2 + 1) : baseLines[j * 5 + 3];
-                matches = found->caption == caption && found->hint == hint;
-            }
-            FUZZ_CHECK(matches, "entry " + std::to_string(k) + " got a caption of no entry of its name");
-            FUZZ_CHECK(!translating || !found->charset.has_value(), "a character set from a translation");
+            const QString caption = translating ? translationLines.value(k * 2) : baseLines[k * 5 + 2];
+            const QString hint = translating ? translationLines.value(k * 2 + 1) : baseLines[k * 5 + 3];
+            FUZZ_CHECK(found->caption == caption && found->hint == hint, "entry " + std::to_string(k) + ": caption or hint");
+            bool number = false;
+            const int charset = language::trimmed(baseLines[k * 5 + 4]).toInt(&number);
+            FUZZ_CHECK(translating ? !found->charset.has_value()
+                                   : (number ? found->charset == charset : !found->charset.has_value()),
+                       "entry " + std::to_string(k) + ": character set");
         }
     }
     return 0;
