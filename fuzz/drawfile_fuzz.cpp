@@ -1,5 +1,6 @@
-// The draw file through every reader: the file operations, navigation, every statistic, the
-// evaluation of a sheet, the tip search and the CSV export.
+// The draw file through every reader: the file operations (with appending and the conversion
+// of the older 16-byte file), navigation, every statistic, the evaluation of a sheet, the tip
+// search and the CSV export.
 //
 // The input's head is the draw file; its tail (taken from the end) steers the window, the
 // weekday boxes, the positions and the sheet, so the draw files of the seed corpus stay whole.
@@ -15,6 +16,8 @@
 #include "statistics/TipSearch.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <QDir>
 
 #include <cmath>
 
@@ -66,6 +69,26 @@ void checkFileReads(const QByteArray &bytes, const QVector<DrawRecord> &records,
         FUZZ_CHECK(actual == expected, "readAt index");
         FUZZ_CHECK(one->encode() == (*all)[expected].encode(), "readAt record");
     }
+
+    // Appending starts on a record boundary: the whole records stay, the fragment goes.
+    const QVector<DrawRecord> added = records.mid(0, 2);
+    FUZZ_CHECK(file.append(added), file.errorString().toStdString());
+    const auto appended = file.readAll();
+    FUZZ_CHECK(appended && bytesOf(*appended) == bytesOf(*all + added), "append lost or changed records");
+
+    // The same bytes as an older 16-byte "Zahlen.dat" convert record by record.
+    const QString home = scratchPath(QStringLiteral("legacy"));
+    QDir(home).removeRecursively();
+    FUZZ_CHECK(QDir().mkpath(home) && writeFile(QDir(home).filePath(DrawFile::legacyFileName()), bytes), "legacy file");
+    QString error;
+    FUZZ_CHECK(DrawFile::convertLegacy(home, &error) == DrawFile::Conversion::Converted, error.toStdString());
+    DrawFile converted(QDir(home).filePath(DrawFile::defaultFileName()));
+    const auto fromLegacy = converted.readAll();
+    FUZZ_CHECK(fromLegacy && fromLegacy->size() == bytes.size() / DrawRecord::LegacySize, "converted record count");
+    for (qsizetype i = 0; i < fromLegacy->size(); ++i)
+        FUZZ_CHECK((*fromLegacy)[i].encode() == DrawRecord::decodeLegacy(bytes.constData() + i * DrawRecord::LegacySize).encode(),
+                   "converted record " + std::to_string(i));
+    FUZZ_CHECK(DrawFile::convertLegacy(home) == DrawFile::Conversion::NotNeeded, "converted twice");
 }
 
 void checkNavigation(const QVector<DrawRecord> &records, const Steering &s)
