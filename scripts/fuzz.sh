@@ -18,8 +18,9 @@ build=${ZAHLORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang-14 CXX=clang++-14 cmake -S "$root/fuzz" -B "$build" -G Ninja -DZAHLORA_WERROR=ON "${launcher[@]}" > "$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log"; exit 1; }
+mkdir -p "$build"
+CC=clang-14 CXX=clang++-14 cmake -S "$root/fuzz" -B "$build" -G Ninja -DZAHLORA_WERROR=ON "${launcher[@]}" > "$build/configure.log" 2>&1 \
+    || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)"
 python3 "$root/fuzz/make-seeds.py" "$root" "$build/seeds"
 
