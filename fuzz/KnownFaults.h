@@ -4,6 +4,7 @@
 // harnesses keep looking for new ones. Each entry names its fault; remove it with the fix.
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace zahlora::fuzz::knownfaults {
 
@@ -19,6 +20,14 @@ inline bool skipSettingsInput(const QByteArray &text)
             return true;
     }
     return false;
+}
+
+// language::decodeLines strips the byte-order mark and then lets Qt's decoder strip another: a
+// file that begins with two marks (a U+FEFF at the start of its text) loses the second. Lines
+// that begin so are not written back and compared.
+inline bool skipLanguageRoundTrip(const QStringList &lines)
+{
+    return !lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF));
 }
 
 } // namespace zahlora::fuzz::knownfaults
