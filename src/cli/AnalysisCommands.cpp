@@ -4,6 +4,7 @@
 // draws, a computation that could not start); 2 wrong arguments (a seed or threshold that is no
 // number included); 3 the replay met a hit without --yes (answered "No": no report).
 
+#include "CliArguments.h"
 #include "CliContext.h"
 
 #include "analysis/Backtest.h"
@@ -112,14 +113,14 @@ bool parseOptions(CliContext &context, const QStringList &arguments, const QStri
             o.threshold = value;
         } else if (option == QLatin1String("--days")) {
             QString error;
-            if (!parseDays(value, o.days, &error))
+            if (!cli::parseDays(value, o.days, &error))
                 return fail(error);
         } else if (option == QLatin1String("--set")) {
             if (auto error = parameters::setFromText(o.parameters, value))
                 return fail(QStringLiteral("--set %1: %2").arg(value, *error));
         } else if (option == QLatin1String("--lock")) {
             QString error;
-            if (!parseLockedRow(value, o.sheet, &error))
+            if (!cli::parseLockedRow(value, o.sheet, &error))
                 return fail(error);
         } else if (option == QLatin1String("--lang")) {
             o.language = value;
@@ -211,7 +212,7 @@ int runBacktestCommand(CliContext &context, const QStringList &arguments)
     input.parameters = o.parameters;
     input.sheet = o.sheet;
     input.onlyAfterThree = o.onlyAfterThree;
-    input.today = o.today.value_or(QDate::currentDate());
+    input.today = o.today.value_or(context.today);
     input.messages = loaded->messages;
     input.languageCode = o.language;
     OptionAnswers answers(o, context.out);
@@ -287,7 +288,7 @@ int runFilterCostCommand(CliContext &context, const QStringList &arguments)
     input.records = loaded->file.records;
     input.drawFileFingerprint = loaded->file.fingerprint;
     input.windowStart = o.from.value_or(designWindowStart());
-    input.windowEnd = o.to.value_or(QDate::currentDate());
+    input.windowEnd = o.to.value_or(context.today);
     input.days = o.days;
     input.parameters = o.parameters;
     input.messages = loaded->messages;

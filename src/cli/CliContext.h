@@ -16,19 +16,6 @@ struct CliContext
     QString drawFilePath() const;
 };
 
-namespace zahlora {
-struct WeekdaySelection;
-struct TipSheet;
-}
-
-// The weekday boxes from "--days": any of sat, wed, mon separated by commas, or "none". On an unknown day
-// returns false and sets *error.
-bool parseDays(const QString &text, zahlora::WeekdaySelection &days, QString *error);
-
-// "--lock R=a,b,c,d,e,f": row R (1..12) locked with six numbers 1..45. On an error returns false
-// and sets *error.
-bool parseLockedRow(const QString &text, zahlora::TipSheet &sheet, QString *error);
-
 // A command reads its own arguments (the words after its name) and returns the exit code.
 using CliCommand = int (*)(CliContext &context, const QStringList &arguments);
 

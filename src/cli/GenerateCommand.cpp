@@ -1,5 +1,6 @@
 // zahlora-cli generate: "Tipps berechnen" without a window.
 
+#include "CliArguments.h"
 #include "CliContext.h"
 
 #include "storage/Settings.h"
@@ -18,23 +19,6 @@ using namespace zahlora;
 
 namespace {
 
-const char *const usage =
-    "usage: zahlora-cli generate [--seed N] [--to yyyy-mm-dd] [--from yyyy-mm-dd] [--days LIST]\n"
-    "                            [--set NAME=VALUE]... [--lock R=a,b,c,d,e,f]...\n"
-    "                            [--stored [--store FILE]] [--out FILE.tlt]\n"
-    "  --seed N        seed of the random generator (default: from the clock)\n"
-    "  --to DATE       end of the statistics window, DateTimePicker1 (default: today)\n"
-    "  --from DATE     start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
-    "  --days LIST     weekday boxes, any of sat,wed,mon separated by commas (default: all)\n"
-    "  --set NAME=V    a parameter of the computation by key or control name: a check box\n"
-    "                  takes 0 or 1 (no-hit-in-window=0, CheckBox9=0), a spin button a\n"
-    "                  position (tips=12, UpDown8=12); zahlora-cli parameters lists them\n"
-    "  --lock R=NUMS   row R (1..12) locked with six numbers 1..45\n"
-    "  --stored        start from the parameters, weekday boxes and start date kept in the\n"
-    "                  settings store instead of the design values (--set still overrides)\n"
-    "  --store FILE    the settings store to read with --stored (default: the user's)\n"
-    "  --out FILE      also write the computed sheet as a tip file (twelve lines)\n";
-
 // The design start date of the statistics window.
 QDate designStartDate()
 {
@@ -43,102 +27,30 @@ QDate designStartDate()
 
 } // namespace
 
-bool parseLockedRow(const QString &text, TipSheet &sheet, QString *errorText)
-{
-    QString &error = *errorText;
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    bool ok = false;
-    const int row = eq > 0 ? text.left(eq).trimmed().toInt(&ok) : 0;
-    if (!ok || row < 1 || row > TipSheet::Rows) {
-        error = QStringLiteral("--lock %1: give a row 1..12 and six numbers, for example --lock 3=4,17,23,31,38,44.").arg(text);
-        return false;
-    }
-    const QStringList numbers = text.mid(eq + 1).split(QLatin1Char(','));
-    if (numbers.size() != TipSheet::Fields) {
-        error = QStringLiteral("--lock %1: a row holds six numbers, not %2.").arg(text).arg(numbers.size());
-        return false;
-    }
-    for (int f = 0; f < TipSheet::Fields; ++f) {
-        const int n = numbers[f].trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > 45) {
-            error = QStringLiteral("--lock %1: '%2' is not a number from 1 to 45.").arg(text, numbers[f]);
-            return false;
-        }
-        sheet.fields[static_cast<size_t>(row - 1)][static_cast<size_t>(f)] = QString::number(n);
-    }
-    sheet.locked[static_cast<size_t>(row - 1)] = true;
-    return true;
-}
-
 int runGenerate(CliContext &context, const QStringList &arguments)
 {
-    ComputationInput input;
-    input.startDate = designStartDate();
-    input.endDate = context.today;
-    bool seeded = false;
-    quint32 seed = 0;
-    bool stored = false;
-    QString storePath = SettingsStore::defaultFilePath();
-    QString outPath;
-    QStringList assignments;
-    std::optional<QDate> fromOption;
-    std::optional<WeekdaySelection> daysOption;
-
-    auto fail = [&](const QString &message) {
-        context.err << message << '\n';
-        return 2;
-    };
     if (arguments.contains(QLatin1String("--help"))) {
-        context.out << usage;
+        context.out << cli::generateUsage();
         return 0;
     }
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == QLatin1String("--stored")) {
-            stored = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size())
-            return fail(QStringLiteral("%1 without a value.\n").arg(option) + QString::fromLatin1(usage));
-        const QString value = arguments[++i];
-        if (option == QLatin1String("--seed")) {
-            bool ok = false;
-            const qint64 v = value.toLongLong(&ok);
-            if (!ok || v < -2147483648LL || v > 4294967295LL)
-                return fail(QStringLiteral("--seed takes a whole number of 32 bits, not '%1'.").arg(value));
-            seed = static_cast<quint32>(v);
-            seeded = true;
-        } else if (option == QLatin1String("--to") || option == QLatin1String("--from")) {
-            const QDate date = drawdate::parseIso(value);
-            if (!date.isValid())
-                return fail(QStringLiteral("%1 takes a date yyyy-mm-dd, not '%2'.").arg(option, value));
-            if (option == QLatin1String("--to"))
-                input.endDate = date;
-            else
-                fromOption = date;
-        } else if (option == QLatin1String("--days")) {
-            QString error;
-            WeekdaySelection days;
-            if (!parseDays(value, days, &error))
-                return fail(error);
-            daysOption = days;
-        } else if (option == QLatin1String("--set")) {
-            GenerationParameters check;
-            if (auto error = parameters::setFromText(check, value))
-                return fail(QStringLiteral("--set %1: %2").arg(value, *error));
-            assignments << value;
-        } else if (option == QLatin1String("--store")) {
-            storePath = value;
-        } else if (option == QLatin1String("--out")) {
-            outPath = value;
-        } else if (option == QLatin1String("--lock")) {
-            QString error;
-            if (!parseLockedRow(value, input.sheet, &error))
-                return fail(error);
-        } else {
-            return fail(QStringLiteral("Unknown option '%1'.\n").arg(option) + QString::fromLatin1(usage));
-        }
+    QString parseError;
+    const auto options = cli::parseGenerateArguments(arguments, &parseError);
+    if (!options) {
+        context.err << parseError << '\n';
+        return 2;
     }
+    ComputationInput input;
+    input.startDate = designStartDate();
+    input.endDate = options->to.value_or(context.today);
+    input.sheet = options->locks;
+    const bool seeded = options->seed.has_value();
+    quint32 seed = options->seed.value_or(0);
+    const bool stored = options->stored;
+    const QString storePath = options->storePath.value_or(SettingsStore::defaultFilePath());
+    const QString &outPath = options->outPath;
+    const QStringList &assignments = options->assignments;
+    const std::optional<QDate> &fromOption = options->from;
+    const std::optional<WeekdaySelection> &daysOption = options->days;
 
     if (stored) {
         // The values a start of the program would put into the controls.

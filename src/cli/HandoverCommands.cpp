@@ -83,7 +83,7 @@ QMap<QString, QVariant> storedValues(CliContext &context, const Options &options
 {
     const QString path = options.values.value(QStringLiteral("--store"), SettingsStore::defaultFilePath());
     QStringList problems;
-    const QMap<QString, QVariant> values = settings::effectiveValuesFromFile(path, QDate::currentDate(), &problems);
+    const QMap<QString, QVariant> values = settings::effectiveValuesFromFile(path, context.today, &problems);
     for (const QString &problem : problems)
         context.err << QDir::toNativeSeparators(path) << ": " << problem << '\n';
     return values;

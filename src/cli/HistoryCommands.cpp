@@ -17,27 +17,6 @@ QString CliContext::drawFilePath() const
     return QDir(home).filePath(DrawFile::defaultFileName());
 }
 
-bool parseDays(const QString &text, WeekdaySelection &days, QString *error)
-{
-    days = WeekdaySelection{false, false, false};
-    if (text.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
-        return true;
-    for (const QString &part : text.split(QLatin1Char(','))) {
-        const QString day = part.trimmed().toLower();
-        if (day == QLatin1String("sat")) {
-            days.saturday = true;
-        } else if (day == QLatin1String("wed")) {
-            days.wednesday = true;
-        } else if (day == QLatin1String("mon")) {
-            days.monday = true;
-        } else {
-            *error = QStringLiteral("Unknown weekday '%1' in --days: use sat, wed and mon, or none.").arg(part);
-            return false;
-        }
-    }
-    return true;
-}
-
 int runInfo(CliContext &context, const QStringList &arguments)
 {
     if (!arguments.isEmpty()) {

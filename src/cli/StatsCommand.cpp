@@ -1,5 +1,6 @@
 // zahlora-cli stats KIND: one statistic of the draw history as the chart would show it.
 
+#include "CliArguments.h"
 #include "CliContext.h"
 
 #include "history/DrawDate.h"
@@ -87,7 +88,7 @@ int runStats(CliContext &context, const QStringList &arguments)
     if (parser.isSet(toOption) && !parseDate(parser.value(toOption), "to", to, context.err))
         return 2;
     QString daysError;
-    if (parser.isSet(daysOption) && !parseDays(parser.value(daysOption), days, &daysError)) {
+    if (parser.isSet(daysOption) && !cli::parseDays(parser.value(daysOption), days, &daysError)) {
         context.err << daysError << '\n';
         return 2;
     }

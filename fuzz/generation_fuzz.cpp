@@ -1,0 +1,200 @@
+// The tip computation from a fuzzed draw history, fuzzed parameters, locks and seed. It must
+// end (the run limit is kept small), a refusal changes nothing, and every row it computes
+// passes the acceptance checks that were in force when it was drawn, with the history checks
+// answered by a plain walk over the draws instead of the bit sets the run uses.
+
+#include "FuzzSupport.h"
+
+#include "generation/ComputationRun.h"
+#include "history/DrawDate.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+using namespace zahlora;
+using namespace zahlora::fuzz;
+
+namespace {
+
+// The history checks by their definition, draw by draw.
+class PlainHistoryChecks final : public HistoryChecks
+{
+public:
+    PlainHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window)
+        : m_records(records)
+        , m_window(window)
+    {
+    }
+    bool secheroderfuenfer(const Tip &tip, int x) override
+    {
+        for (const DrawRecord &r : m_records)
+            if (m_window.inStatisticsWindow(r.date) && historyHits(tip, r) >= x)
+                return false;
+        return true;
+    }
+    bool dreierodervierer(const Tip &tip, int x, int n) override
+    {
+        for (const DrawRecord &r : m_records)
+            if (m_window.inRecentWindow(r.date, n) && historyHits(tip, r) >= x)
+                return false;
+        return true;
+    }
+
+private:
+    const QVector<DrawRecord> &m_records;
+    HistoryWindow m_window;
+};
+
+// The relaxation steps as GenerationParameters.h documents them, applied for one run.
+void relax(GenerationParameters &p, int row, int runs, int laufMax)
+{
+    if (2 * runs == laufMax)
+        p.checkBox8 = false;
+    if (row < 3)
+        return;
+    if (laufMax == runs + 20000)
+        p.upDown6 = 6;
+    if (row == 8) {
+        if (laufMax == runs + 10000)
+            p.upDown5 = 2;
+        if (laufMax == runs + 5000)
+            p.upDown4 = 2;
+        return;
+    }
+    if (laufMax == runs + 10000) {
+        p.upDown5 = 2;
+        p.upDown4 = 1;
+    }
+    if (laufMax == runs + 5000) {
+        p.upDown5 = 3;
+        p.upDown4 = 2;
+    }
+}
+
+struct Drawn
+{
+    int row = 0;
+    Tip numbers{};
+    GenerationParameters inForce;   // the parameters the candidate was tested with
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider fdp(data, size);
+    ComputationInput in;
+    for (const parameters::Descriptor &d : parameters::all()) {
+        // A run limit of at most 21000 runs keeps an input to a fraction of a second and still
+        // reaches the relaxation steps 5000 and 10000 runs before the limit.
+        const int maximum = QLatin1String(d.name) == QLatin1String("UpDown7") ? 21 : d.maximum;
+        const int v = fdp.ConsumeIntegralInRange<int>(d.minimum, maximum);
+        FUZZ_CHECK(!parameters::set(in.parameters, QLatin1String(d.name), v), "a value in range was refused");
+    }
+    if (in.parameters.upDown7 > 6 && fdp.ConsumeBool())
+        in.parameters.upDown7 = 1; // most inputs stay quick
+    in.days = {fdp.ConsumeBool(), fdp.ConsumeBool(), fdp.ConsumeBool()};
+    in.random.setSeed(fdp.ConsumeIntegral<quint32>());
+    const int endDay = fdp.ConsumeIntegralInRange<int>(31000, 47000);
+    in.endDate = drawdate::toDate(endDay);
+    in.startDate = drawdate::toDate(endDay - fdp.ConsumeIntegralInRange<int>(-30, 8000));
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        if (fdp.ConsumeProbability<float>() >= 0.15f)
+            continue;
+        in.sheet.locked[r] = true;
+        for (QString &f : in.sheet.fields[r]) {
+            const int v = fdp.ConsumeIntegralInRange<int>(0, 46);
+            f = v == 0 ? QString() : QString::number(v);   // 0 and 46 make the lock unusable
+        }
+    }
+    const bool dialog = fdp.ConsumeBool();
+    NumberList dialogList;
+    for (int n = 1; n <= NumberList::Numbers; ++n)
+        dialogList.set(n, fdp.ConsumeBool(), QString::number(fdp.ConsumeIntegralInRange<int>(-1, 40)));
+    const auto choice = static_cast<PoolDialogChoice>(fdp.ConsumeIntegralInRange<int>(0, 2));
+    // The rest is the draw history, at most 400 draws.
+    const std::string history = fdp.ConsumeRemainingBytesAsString();
+    in.records = recordsOf(QByteArray::fromStdString(history).left(400 * DrawRecord::Size));
+    // Dates of the fuzzed records are moved near the window, so that the window holds draws.
+    for (DrawRecord &r : in.records)
+        if (!(r.date > 20000 && r.date < 50000))
+            r.date = endDay - std::abs(int(r.numbers[0]) * 7 + int(r.numbers[1]) - 200);
+
+    std::vector<Drawn> drawn;
+    GenerationParameters inForce = in.parameters;
+    int laufMax = in.parameters.laufMax();
+    std::optional<int> lastCandidateRow;
+    Tip lastCandidate{};
+    int lastRuns = 0;
+    ComputationHooks hooks;
+    hooks.progress = [&](const ComputationProgress &p) {
+        if (p.kind == ComputationProgress::Kind::Candidate) {
+            FUZZ_CHECK(p.runs == lastRuns + 1, "the run counter skipped");
+            lastRuns = p.runs;
+            relax(inForce, p.row, p.runs, laufMax);
+            lastCandidateRow = p.row;
+            lastCandidate = p.numbers;
+        } else if (p.kind == ComputationProgress::Kind::RowFinished && !p.locked && p.numbers[0] != 0) {
+            FUZZ_CHECK(lastCandidateRow == p.row && lastCandidate == p.numbers, "a row that was not the last candidate");
+            drawn.push_back({p.row, p.numbers, inForce});
+        }
+    };
+    if (dialog)
+        hooks.poolDialog = [&](const NumberList &) { return PoolDialogAnswer{choice, dialogList}; };
+
+    const ComputationResult res = runComputation(in, hooks);
+
+    bool badLock = false;
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        for (const QString &f : in.sheet.fields[r])
+            badLock = badLock || (in.sheet.locked[r] && sheet::normalizeField(f).isEmpty());
+    const bool refusable = badLock || in.records.isEmpty();
+    FUZZ_CHECK((res.outcome == ComputationResult::Outcome::Refused) == refusable, "refused: " + res.error.toStdString());
+    if (refusable) {
+        FUZZ_CHECK(res.sheet == in.sheet && res.parameters == in.parameters && res.random == in.random && res.runs == 0,
+                   "a refused computation changed something");
+        return 0;
+    }
+    FUZZ_CHECK(res.parameters == in.parameters, "the relaxed parameters were not put back");
+    FUZZ_CHECK(res.runs <= laufMax, "more runs than the limit");
+    if (res.outcome != ComputationResult::Outcome::Finished)
+        return 0;
+
+    // Every computed row passes the checks in force when it was drawn, against the rows before it.
+    const HistoryWindow window{drawdate::fromDate(in.startDate), drawdate::fromDate(res.endDate), in.days};
+    PlainHistoryChecks plain(in.records, window);
+    const auto weights = res.pool.weights();
+    size_t next = 0;
+    SheetMemory memory;
+    for (int r = 1; r <= TipSheet::Rows; ++r) {
+        const TipSheet::Row &row = res.sheet.fields[r - 1];
+        Tip numbers{};
+        for (int f = 0; f < 6; ++f)
+            numbers[f] = row[f].toInt();
+        if (in.sheet.locked[r - 1]) {
+            Tip lockedNumbers{};
+            for (int f = 0; f < 6; ++f)
+                lockedNumbers[f] = in.sheet.fields[r - 1][f].toInt();
+            std::sort(lockedNumbers.begin(), lockedNumbers.end());
+            FUZZ_CHECK(numbers == lockedNumbers, "a locked row changed");
+        } else if (numbers[0] != 0) {
+            FUZZ_CHECK(next < drawn.size() && drawn[next].row == r && drawn[next].numbers == numbers,
+                       "row " + std::to_string(r) + " is not the candidate that passed");
+            FUZZ_CHECK(r <= in.parameters.upDown8, "more tips than asked for");
+            for (int f = 0; f < 6; ++f) {
+                FUZZ_CHECK(numbers[f] >= 1 && numbers[f] <= 45 && (f == 0 || numbers[f - 1] < numbers[f]),
+                           "row " + std::to_string(r) + " is not six different numbers in order");
+                FUZZ_CHECK(weights[numbers[f]] > 0, "a number that is not in the pool");
+            }
+            const Rejection why = testCandidate(numbers, r, memory, res.recent, drawn[next].inForce, plain);
+            FUZZ_CHECK(why == Rejection::None,
+                       "row " + std::to_string(r) + " does not pass its filters: " + rejectionName(why).toStdString());
+            ++next;
+        } else {
+            for (const QString &f : row)
+                FUZZ_CHECK(f.isEmpty(), "a half-filled row");
+        }
+        memory.store(r, numbers);
+    }
+    FUZZ_CHECK(next == drawn.size(), "a passed candidate is missing from the sheet");
+    return 0;
+}

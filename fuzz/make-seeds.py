@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Builds the seed corpus of every fuzz harness from data/ and small fixtures.
+
+usage: make-seeds.py SOURCE_DIR OUT_DIR   (writes OUT_DIR/<harness>/<name>)
+"""
+import csv
+import datetime
+import pathlib
+import shutil
+import struct
+import sys
+
+src = pathlib.Path(sys.argv[1])
+out = pathlib.Path(sys.argv[2])
+EPOCH = datetime.date(1899, 12, 30)
+
+
+def seed(harness, name, data):
+    folder = out / harness
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def draws():
+    with open(src / "data" / "saturday-lotto-1986-2025.csv", newline="") as f:
+        rows = list(csv.reader(f))
+    return rows[0], rows[1:]
+
+
+def record(row, super66=(0, 0, 0, 0, 0, 0)):
+    day = (datetime.date.fromisoformat(row[0]) - EPOCH).days
+    return struct.pack("<d8B6B2x", float(day), *[int(n) for n in row[1:9]], *super66)
+
+
+if out.exists():
+    shutil.rmtree(out)
+header, rows = draws()
+
+# Draw files: slices of the bundled history (a few KiB each keeps the inputs small), one with
+# Super 66 digits, one with a trailing fragment, and a few damaged records.
+for name, part in (("first", rows[:40]), ("middle", rows[1000:1120]), ("last", rows[-150:])):
+    seed("drawfile", name + ".dat", b"".join(record(r) for r in part))
+seed("drawfile", "super66.dat", b"".join(record(r, (1, 2, 3, 4, 5, 6)) for r in rows[:8]) + b"frag")
+damaged = [record(r) for r in rows[200:212]]
+damaged[3] = damaged[3][:8] + bytes([0, 46, 255, 7, 8, 9, 10, 10]) + damaged[3][16:]
+damaged[5] = struct.pack("<d", float("nan")) + damaged[5][8:]
+damaged[7] = struct.pack("<d", 1e300) + damaged[7][8:]
+damaged[9] = struct.pack("<d", 38000.5) + damaged[9][8:]
+seed("drawfile", "damaged.dat", b"".join(damaged))
+
+# Generation: a history at the front, the steering bytes (parameters, seed, dates, locks) are
+# taken from the end.
+steering = bytes((i * 37 + 11) % 256 for i in range(160))
+seed("generation", "history.bin", b"".join(record(r) for r in rows[-120:]) + steering)
+seed("generation", "short.bin", b"".join(record(r) for r in rows[-12:]) + steering[::-1])
+
+# CSV import.
+text = "\n".join(",".join(r) for r in [header] + rows[:60]) + "\n"
+seed("csvimport", "good.csv", text)
+seed("csvimport", "crlf-bom.csv", "\ufeff" + text.replace("\n", "\r\n"))
+seed("csvimport", "bad-line.csv", text.replace(",".join(rows[10]), "2001-02-30,1,2,3,4,5,46,7"))
+seed("csvimport", "header-only.csv", ",".join(header) + "\n")
+
+# Tip files: the first byte chooses the locks.
+seed("tipfile", "sheet.tlt", b"\x05" + b"5,12,19,30,41,44\r\n3,9,17,25,33,41\r\n,,,,,\r\n1,2,3,4,5,6:comment\r\n")
+seed("tipfile", "odd.tlt", b"\x00" + b"7,x,9,10,11,12\n46,0,-1,+5,07,45\r1,2,3\r\n\r\n")
+
+# Number lists.
+seed("numberlist", "weights.tlw", "".join((str(n * 13 % 200) if n % 3 else "") + "\r\n" for n in range(1, 46)))
+seed("numberlist", "short.tlw", "1\n\n9999\n0\n")
+
+# Settings store.
+store = [
+    "ZahloraSettings 1",
+    "[SOFTWARE\\Tessmar\\Zahlora]",
+    "Losnummer=string:4711",
+    "NeuerSchein=int:0",
+    "Chekcbox1=int:1",
+    "Chekcbox16=int:0",
+    "Chekcbox17=int:0",
+    "height=int:700",
+    "Sprache=int:2",
+    "UpDown7=int:40000",
+    "UpDown12=int:31",
+    "Edit1=string:7",
+    "Edit2=string:x\\ty",
+    "Edit1F8=string:14",
+    "ZWEIPREIS=string:0,50",
+    "Browser=string:nein",
+    "URLEdit=string:http://www.tessmar.example/",
+    "ProxyHostEdit=string:",
+    "DateTimePicker2=binary:0000000080e9de40",
+    "; a comment",
+    "[SOFTWARE\\Tessmar\\Klickwerk\\Settings]",
+    "Pfad\\x3d=string:C:\\\\Programme\\n",
+    "Blob=binary:00ff",
+]
+seed("settings", "store.conf", "\n".join(store) + "\n")
+seed("settings", "wrong-types.conf", "ZahloraSettings 2\n[SOFTWARE\\Tessmar\\Zahlora]\nLosnummer=string:1\nChekcbox3=string:1\n"
+     "Sprache=binary:01\nDateTimePicker2=int:5\nURLEdit=int:1\n[\\]\nx=int:1\n")
+
+# Language files: a translation (escaped as FuzzedDataProvider reads a string, ended by "\" and
+# one more character), then the base file.
+land = src / "data" / "land"
+base = (land / "Zahlora.txt").read_bytes()
+base = b"\n".join(base.split(b"\n")[:200]) + b"\n"
+for code in ("en", "ru"):
+    translation = (land / ("Zahlora.txt." + code)).read_bytes()
+    translation = b"\n".join(translation.split(b"\n")[:80]) + b"\n"
+    seed("language", "base-" + code + ".txt", translation.replace(b"\\", b"\\\\") + b"\\;" + base)
+for code in ("de", "fr"):
+    seed("language", "meldungen-" + code + ".txt", b"\\;" + (land / ("meldungen.txt." + code)).read_bytes())
+seed("language", "latin1.txt", b"\\;" + "Form1\r\nLabel1\r\nGr\u00f6\u00dfe\r\nHinweis\r\n0\r\n".encode("latin-1"))
+seed("language", "utf16.txt", b"\\;" + b"\xff\xfe" + "Form1\nEdit1\nZahl\n\n1\n".encode("utf-16-le"))
+
+# Command-line arguments, one a line.
+seed("cliargs", "full.txt", "\n".join(["--seed", "4711", "--to", "2025-12-27", "--from", "2005-04-02", "--days", "sat,wed",
+                                     "--set", "CheckBox9=0", "--set", "UpDown8=12", "--lock", "3=4,17,23,31,38,44",
+                                     "--stored", "--store", "s.conf", "--out", "t.tlt"]))
+seed("cliargs", "days.txt", "sat, MON ,wed")
+seed("cliargs", "bad.txt", "--seed\n-1\n--lock\n13=1,2,3,4,5,6")

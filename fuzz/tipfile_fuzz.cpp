@@ -1,0 +1,109 @@
+// Tip files and the printout: whatever a tip file holds, the sheet ends with every field empty
+// or a number 1..45; the file loaded from disk and the content filled in memory agree; a sheet
+// saved loads back equal; the printout prints exactly the rows it should, with their numbers.
+
+#include "FuzzSupport.h"
+
+#include "sheet/Evaluation.h"
+#include "storage/TipFile.h"
+#include "storage/TipPrintout.h"
+
+#include <QLocale>
+
+using namespace zahlora;
+using namespace zahlora::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // The first byte chooses the locked rows (two bits each for rows 1..4, so that some rows keep
+    // a locked content) and the printout's date; the rest is the file.
+    const quint8 steer = size > 0 ? data[0] : 0;
+    const QByteArray content = size > 0 ? QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)) : QByteArray();
+
+    TipSheet before;
+    for (int r = 0; r < 4; ++r) {
+        if (steer & (1u << r)) {
+            before.locked[r] = true;
+            before.fields[r] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("45")};
+        }
+    }
+
+    // In memory.
+    TipSheet filled = before;
+    filled.clearUnlocked();
+    tipfile::fill(filled, content);
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        FUZZ_CHECK(filled.locked[r] == before.locked[r], "a lock changed");
+        for (const QString &f : filled.fields[r])
+            FUZZ_CHECK(f.isEmpty() || sheet::normalizeField(f) == f, "a field that is no number 1..45: " + show(f));
+    }
+
+    // From disk: the same sheet.
+    const QString path = scratchPath(QStringLiteral("tips.tlt"));
+    FUZZ_CHECK(writeFile(path, content), "cannot write the scratch tip file");
+    TipSheet loaded = before;
+    QString error;
+    FUZZ_CHECK(tipfile::load(path, loaded, &error), error.toStdString());
+    FUZZ_CHECK(loaded == filled, "loading the file and filling its content differ:\n" + show(loaded) + "vs\n" + show(filled));
+
+    // Saved, it loads back equal.
+    const QString savedPath = scratchPath(QStringLiteral("saved.tlt"));
+    FUZZ_CHECK(tipfile::save(savedPath, loaded, &error), error.toStdString());
+    FUZZ_CHECK(readFile(savedPath) == tipfile::format(loaded), "the saved file is not the formatted sheet");
+    TipSheet again;
+    again.locked = loaded.locked;
+    FUZZ_CHECK(tipfile::load(savedPath, again, &error), error.toStdString());
+    FUZZ_CHECK(again == loaded, "a saved sheet loads back different:\n" + show(again) + "vs\n" + show(loaded));
+
+    // The hand-over content holds the filled rows only, and they read back as the first rows.
+    TipSheet handed;
+    tipfile::fill(handed, tipfile::formatFilledRows(loaded));
+    int next = 0;
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        if (!loaded.fields[r][0].isEmpty())
+            FUZZ_CHECK(handed.fields[next++] == loaded.fields[r], "hand-over row " + std::to_string(r + 1));
+    for (; next < TipSheet::Rows; ++next)
+        FUZZ_CHECK(handed.fields[next] == TipSheet::Row{}, "hand-over holds more rows");
+
+    // The printout: a printed row (first field filled) needs six numbers.
+    const QDate target = QDate(2026, 1, 3).addDays(steer >> 4);
+    const auto lines = printout::lines(loaded, target, QLocale(QLocale::German), &error);
+    bool printable = true;
+    int printed = 0;
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        if (loaded.fields[r][0].isEmpty())
+            continue;
+        ++printed;
+        for (const QString &f : loaded.fields[r])
+            printable = printable && !f.isEmpty();
+    }
+    FUZZ_CHECK(lines.has_value() == printable, "printout refused or accepted wrongly: " + error.toStdString());
+    if (lines) {
+        FUZZ_CHECK(lines->size() == 3 + printed, "printout line count");
+        int line = 3;
+        for (int r = 0; r < TipSheet::Rows; ++r) {
+            if (loaded.fields[r][0].isEmpty())
+                continue;
+            const QString &text = (*lines)[line++];
+            FUZZ_CHECK(text.startsWith(printout::rowLabel(r)), "printout row label");
+            const QStringList numbers = text.mid(printout::rowLabel(r).size()).split(u' ', Qt::SkipEmptyParts);
+            FUZZ_CHECK(numbers == QStringList(loaded.fields[r].begin(), loaded.fields[r].end()),
+                       "printout row " + std::to_string(r + 1) + ": " + show(text));
+        }
+        QString written;
+        FUZZ_CHECK(printout::write(scratchFolder(), *lines, &written, &error), error.toStdString());
+        FUZZ_CHECK(readFile(written) == (lines->join(u'\n') + u'\n').toUtf8(), "the printout file");
+    }
+
+    // The evaluation takes every complete row.
+    std::array<int, 8> zahl{3, 9, 17, 25, 33, 41, 2, 45};
+    const SheetEvaluation e = komplettcheck(loaded, zahl, true);
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        bool complete = true;
+        for (const QString &f : loaded.fields[r])
+            complete = complete && !f.isEmpty();
+        FUZZ_CHECK(e.rows[r].evaluated == complete, "evaluated row " + std::to_string(r + 1));
+    }
+    return 0;
+}
