@@ -4,7 +4,6 @@
 // controls in its own order finds every one of them with its own texts.
 
 #include "FuzzSupport.h"
-#include "KnownFaults.h"
 
 #include "i18n/LanguageFiles.h"
 
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool writable = true;
     for (const QString &line : baseLines)
         writable = writable && !line.endsWith(u'\r') && line.isValidUtf16();
-    if (writable && !knownfaults::skipLanguageRoundTrip(baseLines)) {
+    if (writable) {
         for (bool utf16 : {false, true})
             FUZZ_CHECK(language::decodeLines(asText(baseLines, utf16)) == baseLines,
                        std::string("lines written back as ") + (utf16 ? "UTF-16" : "UTF-8") + " read back different");

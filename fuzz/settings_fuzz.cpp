@@ -3,7 +3,6 @@
 // start-up's load of what was read, saved by the shut-down, loads back to the same controls.
 
 #include "FuzzSupport.h"
-#include "KnownFaults.h"
 
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
@@ -41,9 +40,6 @@ bool sameContent(const SettingsStore &a, const SettingsStore &b, std::string &wh
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (knownfaults::skipSettingsInput(text))
-        return 0;
-
     SettingsStore parsed(scratchPath(QStringLiteral("unused.conf")));
     parsed.parse(text);
 

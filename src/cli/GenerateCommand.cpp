@@ -80,8 +80,10 @@ int runGenerate(CliContext &context, const QStringList &arguments)
         input.days = *daysOption;
 
     DrawFile file(context.drawFilePath());
-    if (!outPath.isEmpty() && file.isSameFile(outPath))
-        return fail(QStringLiteral("--out %1 is the draw file itself; write the tips elsewhere.").arg(outPath));
+    if (!outPath.isEmpty() && file.isSameFile(outPath)) {
+        context.err << QStringLiteral("--out %1 is the draw file itself; write the tips elsewhere.").arg(outPath) << '\n';
+        return 2;
+    }
     auto records = file.readAll();
     if (!records) {
         context.err << file.errorString() << '\n';

@@ -45,6 +45,18 @@ TEST(LanguageFiles, DecodesByteOrderMarksAndCodePages)
     EXPECT_LE(decodeLines(QByteArray("\xFF\xFE\x41", 3)).size(), 1);
 }
 
+// Only the first mark is the file's: a U+FEFF right after it is text and stays (found by fuzzing).
+TEST(LanguageFiles, OnlyTheFirstByteOrderMarkIsTakenOff)
+{
+    const QString text = QString(QChar(0xFEFF)) + QStringLiteral("Titel\nZeile");
+    const QStringList expected{QString(QChar(0xFEFF)) + QStringLiteral("Titel"), QStringLiteral("Zeile")};
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    EXPECT_EQ(decodeLines("\xEF\xBB\xBF" + text.toUtf8()), expected);
+    EXPECT_EQ(decodeLines(QByteArray("\xFF\xFE") + QByteArray(le(text))), expected);
+    EXPECT_EQ(decodeLines(QByteArray("\xFE\xFF") + QByteArray(be(text))), expected);
+}
+
 // Without a byte-order mark a file that is not UTF-8 is in the Windows code page of its
 // language: Cyrillic for Russian, Western for the others and for the base file.
 TEST(LanguageFiles, FilesWithoutAMarkUseTheCodePageOfTheirLanguage)

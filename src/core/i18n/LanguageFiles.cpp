@@ -75,11 +75,14 @@ QString decodeCodePage(QByteArrayView bytes, CodePage page)
 
 QStringList decodeLines(const QByteArray &bytes, CodePage page)
 {
+    // The mark is taken off here; the decoders must keep a U+FEFF that follows it as text.
+    constexpr auto keepMark = QStringConverter::Flag::ConvertInitialBom;
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
+        QStringDecoder decoder(QStringDecoder::Utf8, keepMark);
+        text = decoder(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, keepMark);
         text = decoder(bytes.mid(2));
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8);
