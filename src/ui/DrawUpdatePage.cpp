@@ -93,6 +93,7 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
     connect(m_run.get(), &net::DrawUpdateRun::requesting, this, [this](const QDate &date) {
         m_context.setStatusText(0, DrawUpdate::loadingText());
         m_context.form().DateTimePicker1->setDate(date);
+        emit requesting(date);
     });
     connect(m_run.get(), &net::DrawUpdateRun::stepped, this, &DrawUpdatePage::showStep);
     connect(m_run.get(), &net::DrawUpdateRun::finished, this,

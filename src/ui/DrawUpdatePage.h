@@ -2,6 +2,7 @@
 
 #include "history/DrawUpdate.h"
 
+#include <QDate>
 #include <QObject>
 #include <QStringList>
 
@@ -51,6 +52,8 @@ public:
     QStringList checkSummary() const;
 
 signals:
+    // A request for the date is on its way.
+    void requesting(const QDate &date);
     void updateFinished(const zahlora::UpdateEnd &end);
 
 private:

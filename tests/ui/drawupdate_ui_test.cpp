@@ -40,7 +40,13 @@ QVector<DrawRecord> siteDraws()
             draw(QDate(2025, 12, 22), {20, 21, 22, 23, 24, 25, 26, 27}),
             draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40}),
             draw(QDate(2026, 1, 3), {2, 9, 16, 23, 30, 37, 44, 1}),
-            draw(QDate(2026, 1, 7), {6, 13, 20, 27, 34, 41, 1, 0})};
+            draw(QDate(2026, 1, 7), {6, 13, 20, 27, 34, 41, 1, 5})};
+}
+
+// "yyyy-mm-dd yyyy-mm-dd ..." as a list.
+QStringList days(const char *list)
+{
+    return QString::fromLatin1(list).split(QLatin1Char(' '));
 }
 
 QByteArray readBytes(const QString &path)
@@ -132,7 +138,7 @@ private slots:
         QVERIFY(child<QPushButton>("BitBtn1")->isEnabled());
         QVERIFY(child<QPushButton>("SpeedButton8")->isHidden());
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
-        QCOMPARE(child<QLabel>("Label35")->text(), QStringLiteral("Mi 07.01.26     6  13  20  27  34  41 Z:1 Z:0"));
+        QCOMPARE(child<QLabel>("Label35")->text(), QStringLiteral("Mi 07.01.26     6  13  20  27  34  41 Z:1 Z:5"));
         QCOMPARE(m_window->drawNavigator().current().position, 6);
         QCOMPARE(m_window->statusText(0), QStringLiteral("10.01.2026 noch nicht da!"));
         QCOMPARE(m_window->statusText(1), DrawUpdate::noticeText());
@@ -156,12 +162,16 @@ private slots:
     void stopEndsBeforeTheNextRequest()
     {
         start(m_site->address());
-        child<QPushButton>("BitBtn1")->click();
         // Pressed while the first request (22 December) is in flight: its draw is stored, no
         // further date is asked for.
-        child<QPushButton>("SpeedButton8")->click();
-        QVERIFY(child<QPushButton>("SpeedButton8")->isHidden());
+        auto *stop = child<QPushButton>("SpeedButton8");
+        connect(&page(), &DrawUpdatePage::requesting, stop, [stop] {
+            if (stop->isVisible() || !stop->isHidden())
+                stop->click();
+        });
+        child<QPushButton>("BitBtn1")->click();
         QVERIFY(waitForUpdate());
+        QVERIFY(stop->isHidden());
         QCOMPARE(isoDates(stored()), isoDates(siteDraws().mid(0, 4)));
         QCOMPARE(requestsLogged(), 1);
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 22));
@@ -208,14 +218,14 @@ private slots:
         QTest::addColumn<QList<int>>("numbers");
         QTest::addColumn<QStringList>("expectedDates");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("appended") << QDate(2025, 12, 22) << QList<int>{40, 3, 17, 9, 25, 1, 7, 0}
-                                  << QStringList{"2025-12-13", "2025-12-17", "2025-12-20", "2025-12-22"} << false;
+        QTest::newRow("appended") << QDate(2025, 12, 22) << QList<int>{40, 3, 17, 9, 25, 1, 7, 8}
+                                  << days("2025-12-13 2025-12-17 2025-12-20 2025-12-22") << false;
         QTest::newRow("inserted") << QDate(2025, 12, 15) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-                                  << QStringList{"2025-12-13", "2025-12-15", "2025-12-17", "2025-12-20"} << false;
+                                  << days("2025-12-13 2025-12-15 2025-12-17 2025-12-20") << false;
         QTest::newRow("replaced") << QDate(2025, 12, 17) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-                                  << QStringList{"2025-12-13", "2025-12-17", "2025-12-20"} << false;
+                                  << days("2025-12-13 2025-12-17 2025-12-20") << false;
         QTest::newRow("repeated main number") << QDate(2025, 12, 22) << QList<int>{1, 2, 3, 4, 5, 5, 7, 8}
-                                              << QStringList{"2025-12-13", "2025-12-17", "2025-12-20"} << true;
+                                              << days("2025-12-13 2025-12-17 2025-12-20") << true;
     }
 
     void entryThroughTheDialog()
@@ -274,7 +284,7 @@ private slots:
         Dialogs::scriptAnswers({QVariantMap{{QStringLiteral("UpDown1"), 4}, {QStringLiteral("UpDown2"), 8},
                                             {QStringLiteral("UpDown3"), 15}, {QStringLiteral("UpDown4"), 16},
                                             {QStringLiteral("UpDown5"), 23}, {QStringLiteral("UpDown6"), 42},
-                                            {QStringLiteral("UpDown7"), 1}}});
+                                            {QStringLiteral("UpDown7"), 1}, {QStringLiteral("UpDown8"), 2}}});
         child<QPushButton>("BitBtn8")->click();
         QCOMPARE(isoDates(stored()), QStringList{QStringLiteral("2025-12-20")});
         QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 1"));
