@@ -1,9 +1,11 @@
 // The Zahlora desktop program.
 
+#include "DrawUpdatePage.h"
 #include "LanguageSupport.h"
 #include "LottoZahlen.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -44,7 +46,14 @@ int main(int argc, char *argv[])
     window.show();
     // The start-up runs while the window is shown; the command-line mode "D" closes it again
     // before the event loop has started, and then there is nothing left to run.
-    if (!window.isVisible())
+    // The draw update of the start-up still runs to its end.
+    if (!window.isVisible()) {
+        if (window.drawUpdates().isUpdating()) {
+            QEventLoop loop;
+            QObject::connect(&window.drawUpdates(), &DrawUpdatePage::updateFinished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         return 0;
+    }
     return app.exec();
 }

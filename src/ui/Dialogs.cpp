@@ -1,6 +1,10 @@
 #include "Dialogs.h"
 
+#include <QDateEdit>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -98,6 +102,27 @@ void openUrl(const QUrl &url)
     if (scripted(QStringLiteral("open url"), QString(), url.toString(), answer))
         return;
     QDesktopServices::openUrl(url);
+}
+
+bool runDialog(QDialog *dialog)
+{
+    QVariant answer;
+    if (!scripted(QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName(), answer))
+        return dialog->exec() == QDialog::Accepted;
+    if (answer.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap values = answer.toMap();
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            QObject *control = dialog->findChild<QObject *>(it.key());
+            if (auto *spin = qobject_cast<QSpinBox *>(control))
+                spin->setValue(it.value().toInt());
+            else if (auto *date = qobject_cast<QDateEdit *>(control))
+                date->setDate(it.value().toDate());
+            else if (auto *edit = qobject_cast<QLineEdit *>(control))
+                edit->setText(it.value().toString());
+        }
+        return true;
+    }
+    return answer.isValid() && answer.value<Answer>() == Answer::Yes;
 }
 
 void setScripted(bool on)

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 // Every message box, input box and file dialog of the program goes through here, so that tests
@@ -23,6 +24,11 @@ std::optional<QString> input(QWidget *parent, const QString &caption, const QStr
 // An empty string when the user cancels.
 QString openFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter);
 QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
+
+// Runs one of the program's own dialogs modally; true when it ends with OK. Scripted, the answer
+// is an Answer (Yes: OK, No: Abort) or a QVariantMap of control names and values (a spin box's
+// number, an edit's text, a date edit's date) that are set in the dialog before OK.
+bool runDialog(QDialog *dialog);
 
 // Opens an address or a local file with the desktop's handler; a failure is ignored.
 void openUrl(const QUrl &url);

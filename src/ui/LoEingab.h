@@ -1,7 +1,11 @@
 #pragma once
 
+#include "history/DrawEntry.h"
+
 #include <QDialog>
 #include <QScopedPointer>
+
+#include <optional>
 
 namespace Ui {
 class TForm3;
@@ -14,6 +18,15 @@ class LoEingab : public QDialog
 public:
     explicit LoEingab(QWidget *parent = nullptr);
     ~LoEingab() override;
+
+    // Fills the dialog: the date, the eight numbers (0 leaves a field at its lowest value) and
+    // the digit fields. The upper bound 45 of the eight numbers is set here.
+    void fill(const zahlora::drawentry::Prefill &prefill);
+    // What the dialog holds now.
+    zahlora::drawentry::Entry entry() const;
+
+    // Opens the dialog with the prefill; the entry when it ends with OK, nullopt on Abort.
+    std::optional<zahlora::drawentry::Entry> ask(const zahlora::drawentry::Prefill &prefill);
 
 private:
     QScopedPointer<Ui::TForm3> m_ui;

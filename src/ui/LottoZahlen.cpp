@@ -3,6 +3,7 @@
 #include "ComputationController.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
+#include "DrawUpdatePage.h"
 #include "LabelClick.h"
 #include "Languages.h"
 #include "LoEingab.h"
@@ -73,8 +74,8 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_languages = std::make_unique<Languages>(
         *m_context, [this] { return windows(); },
         [this] { return QList<QLabel *>{m_ui->Label29, m_ui->Label35, m_ui->Label13} + m_sheet->outputLabels(); });
-    // Coming pages: the draw update and the manual entry of the "Datenbank" page, the
-    // analyses, the hand-overs to the shop and the click-script runner.
+    m_drawUpdates = std::make_unique<DrawUpdatePage>(*m_context, *m_draws, *m_form3);
+    // Coming pages: the analyses, the hand-overs to the shop and the click-script runner.
 
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
@@ -136,9 +137,15 @@ void LottoZahlen::connectControls()
 
     connectStatistics();
 
-    // The draw update.
-    connect(f.SpeedButton10, &QPushButton::clicked, this, &LottoZahlen::updateDraws);
-    connect(f.Aktualisieren1, &QAction::triggered, this, &LottoZahlen::updateDraws);
+    // The draw update, the manual entry, the deletion and the rebuild.
+    DrawUpdatePage *updates = m_drawUpdates.get();
+    for (QPushButton *b : {f.BitBtn1, f.SpeedButton10})
+        connect(b, &QPushButton::clicked, updates, &DrawUpdatePage::updateOnDemand);
+    connect(f.Aktualisieren1, &QAction::triggered, updates, &DrawUpdatePage::updateOnDemand);
+    connect(f.SpeedButton8, &QPushButton::clicked, updates, &DrawUpdatePage::stopUpdate);
+    connect(f.BitBtn8, &QPushButton::clicked, updates, &DrawUpdatePage::enterDraw);
+    connect(f.BitBtn6, &QPushButton::clicked, updates, &DrawUpdatePage::deleteChosenDate);
+    connect(f.BitBtn2, &QPushButton::clicked, updates, &DrawUpdatePage::rebuildFromChosenDate);
 
     // The languages.
     for (const language::Language &l : language::languages) {
@@ -313,7 +320,8 @@ void LottoZahlen::handleCommandLine()
 
 void LottoZahlen::updateDraws()
 {
-    // The draw update from the maker's web site is not part of this version.
+    // The start-up's update: an unreachable site is a status text, not a box.
+    m_drawUpdates->updateAtStartUp();
 }
 
 void LottoZahlen::closeEvent(QCloseEvent *event)

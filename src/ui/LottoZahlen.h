@@ -12,6 +12,7 @@
 
 class ComputationController;
 class DrawNavigator;
+class DrawUpdatePage;
 class Languages;
 class LoEingab;
 class MainContext;
@@ -49,6 +50,7 @@ struct StartOptions
 //   StatisticsPage         the chart, the statistics and the tip search
 //   ComputationController  "Tipps berechnen", the lucky number, the number-pool dialog
 //   TipFiles               tip files and the printout
+//   DrawUpdatePage         the draw update, manual entry, deletion and rebuild
 //   Languages              the language menu and the language files
 //   StatusHints, WebLinks  the hints in the status bar, the web links and the documentation
 class LottoZahlen : public QMainWindow
@@ -77,6 +79,7 @@ public:
     ComputationController &computation() const { return *m_computation; }
     TipFiles &tipFiles() const { return *m_tipFiles; }
     Languages &languages() const { return *m_languages; }
+    DrawUpdatePage &drawUpdates() const { return *m_drawUpdates; }
 
     zahlora::MessageTable messages() const;
     QString statusText(int panel) const;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<TipFiles> m_tipFiles;
     std::unique_ptr<Languages> m_languages;
     std::unique_ptr<StatusHints> m_hints;
+    std::unique_ptr<DrawUpdatePage> m_drawUpdates;
 
     int m_groesse = 0;              // the height the pages were last scaled for
     double m_fontScale = 1.0;

@@ -1,0 +1,246 @@
+#include "DrawUpdatePage.h"
+
+#include "Dialogs.h"
+#include "DrawNavigator.h"
+#include "LoEingab.h"
+#include "MainContext.h"
+#include "ui_LottoZahlen.h"
+
+#include "DrawUpdateRun.h"
+#include "HttpClient.h"
+
+#include "handover/SiteAddress.h"
+#include "history/DrawDate.h"
+#include "history/DrawEntry.h"
+#include "history/DrawFile.h"
+#include "history/HistoryCheck.h"
+
+#include <QBoxLayout>
+#include <QFile>
+#include <QPlainTextEdit>
+
+using namespace zahlora;
+
+namespace {
+
+QString keptFileText()
+{
+    return QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei der Ziehungen bleibt erhalten.");
+}
+
+} // namespace
+
+DrawUpdatePage::DrawUpdatePage(MainContext &context, DrawNavigator &draws, LoEingab &entryDialog, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_draws(draws)
+    , m_entryDialog(entryDialog)
+    , m_client(std::make_unique<net::HttpClient>())
+{
+    Ui::TForm1 &form = m_context.form();
+    // The stop button is only there while an update runs.
+    form.SpeedButton8->setVisible(false);
+
+    // The check of the history, below the page's controls.
+    m_checkMemo = new QPlainTextEdit(form.TabSheet4);
+    m_checkMemo->setObjectName(QStringLiteral("HistoryCheckMemo"));
+    m_checkMemo->setReadOnly(true);
+    m_checkMemo->setMaximumHeight(m_checkMemo->fontMetrics().lineSpacing() * 8);
+    if (auto *layout = qobject_cast<QBoxLayout *>(form.TabSheet4->layout()))
+        layout->insertWidget(qMax(0, layout->count() - 1), m_checkMemo);
+}
+
+DrawUpdatePage::~DrawUpdatePage() = default;
+
+// ---------------------------------------------------------------------------------------------
+// The update
+
+void DrawUpdatePage::updateOnDemand()
+{
+    startUpdate(DrawUpdate::Origin::OnDemand);
+}
+
+void DrawUpdatePage::updateAtStartUp()
+{
+    startUpdate(DrawUpdate::Origin::StartUp);
+}
+
+void DrawUpdatePage::stopUpdate()
+{
+    m_context.form().SpeedButton8->setVisible(false);
+    if (m_run)
+        m_run->stop();
+}
+
+bool DrawUpdatePage::isUpdating() const
+{
+    return m_run && m_run->isRunning();
+}
+
+void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
+{
+    if (m_run)
+        return;   // one update at a time
+    Ui::TForm1 &form = m_context.form();
+    QString site = form.URLEdit->text().trimmed();
+    if (site.isEmpty())
+        site = zahlora::site::defaultAddress();
+    const net::ProxySetting proxy{form.ProxyHostEdit->text().trimmed(), form.ProxyPortEdit->text().trimmed()};
+
+    auto update = std::make_unique<DrawUpdate>(m_context.drawFilePath(), m_context.today(),
+                                               form.DateTimePicker1->date(), origin);
+    m_run = std::make_unique<net::DrawUpdateRun>(std::move(update), m_client.get(), site, proxy);
+    connect(m_run.get(), &net::DrawUpdateRun::requesting, this, [this](const QDate &date) {
+        m_context.setStatusText(0, DrawUpdate::loadingText());
+        m_context.form().DateTimePicker1->setDate(date);
+        emit requesting(date);
+    });
+    connect(m_run.get(), &net::DrawUpdateRun::stepped, this, &DrawUpdatePage::showStep);
+    connect(m_run.get(), &net::DrawUpdateRun::finished, this,
+            [this, origin](const UpdateEnd &end) { endUpdate(end, origin); });
+    m_pendingMessage.clear();
+    setUpdateControls(true);
+    m_run->start();
+}
+
+void DrawUpdatePage::showStep(const UpdateStep &step)
+{
+    if (!step.statusText.isEmpty())
+        m_context.setStatusText(0, step.statusText);
+    if (!step.noticeText.isEmpty())
+        m_context.setStatusText(1, step.noticeText);
+    if (!step.drawText.isEmpty())
+        m_context.form().Label29->setText(step.drawText);
+    // A box is shown once the update has ended, so that no modal loop runs inside a request.
+    if (!step.message.isEmpty())
+        m_pendingMessage = step.message;
+}
+
+void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)
+{
+    // The run is deleted once its signal has returned.
+    if (m_run)
+        m_run.release()->deleteLater();
+    Ui::TForm1 &form = m_context.form();
+    setUpdateControls(false);
+    form.Label35->setText(form.Label29->text());
+
+    QWidget *window = m_context.window();
+    if (!m_pendingMessage.isEmpty())
+        Dialogs::error(window, std::exchange(m_pendingMessage, QString()));
+    if (origin == DrawUpdate::Origin::Rebuild && end.keptPreviousFile) {
+        const QString text = end.error.isEmpty() ? keptFileText() : end.error + QLatin1Char('\n') + keptFileText();
+        m_context.setStatusText(0, keptFileText());
+        Dialogs::information(window, drawentry::rebuildCaption(), text);
+    }
+
+    // The newest draw becomes current and the sheet is evaluated against it.
+    if (end.newestDate.isValid())
+        form.DateTimePicker1->setDate(end.newestDate);
+    showChangedHistory();
+    emit updateFinished(end);
+}
+
+void DrawUpdatePage::setUpdateControls(bool running)
+{
+    Ui::TForm1 &form = m_context.form();
+    for (QWidget *w : {static_cast<QWidget *>(form.BitBtn1), static_cast<QWidget *>(form.SpeedButton10),
+                       static_cast<QWidget *>(form.BitBtn2), static_cast<QWidget *>(form.BitBtn6),
+                       static_cast<QWidget *>(form.BitBtn8)})
+        w->setEnabled(!running);
+    form.Aktualisieren1->setEnabled(!running);
+    form.SpeedButton8->setVisible(running);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry, deletion, rebuild
+
+void DrawUpdatePage::enterDraw()
+{
+    if (m_run)
+        return;
+    QWidget *window = m_context.window();
+    QVector<DrawRecord> records;
+    if (DrawFile(m_context.drawFilePath()).exists()) {
+        const auto read = m_context.readHistory();
+        if (!read)
+            return;
+        records = *read;
+    }
+    // An empty draw file opens the dialog with the chosen date and no numbers.
+    const drawentry::Prefill prefill = drawentry::prefill(records, m_context.form().DateTimePicker1->date());
+    if (const auto entry = m_entryDialog.ask(prefill)) {
+        QString error;
+        if (const auto record = drawentry::makeRecord(*entry, &error)) {
+            drawentry::Placement placement = drawentry::Placement::Appended;
+            if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error))
+                Dialogs::error(window, error);
+        } else {
+            Dialogs::error(window, error + QStringLiteral(" Es wurde nichts gespeichert."));
+        }
+    }
+    if (prefill.returnDate.isValid())
+        m_context.form().DateTimePicker1->setDate(prefill.returnDate);
+    showChangedHistory();
+}
+
+void DrawUpdatePage::deleteChosenDate()
+{
+    if (m_run)
+        return;
+    int removed = 0;
+    QString error;
+    if (!drawentry::deleteDate(m_context.drawFilePath(), m_context.form().DateTimePicker1->date(), &removed, &error))
+        Dialogs::error(m_context.window(), error);
+    showChangedHistory();
+}
+
+void DrawUpdatePage::rebuildFromChosenDate()
+{
+    if (m_run)
+        return;
+    const QDate from = m_context.form().DateTimePicker1->date();
+    if (Dialogs::question(m_context.window(), drawentry::rebuildCaption(), drawentry::rebuildQuestion(from)) != Dialogs::Answer::Yes)
+        return;
+    startUpdate(DrawUpdate::Origin::Rebuild);
+}
+
+// ---------------------------------------------------------------------------------------------
+// After a change
+
+void DrawUpdatePage::showChangedHistory()
+{
+    m_draws.showDrawOfChosenDate();
+    followFileRange();
+    showCheck();
+}
+
+void DrawUpdatePage::followFileRange()
+{
+    // The pickers reach back to the first stored draw, whatever their designed start.
+    DrawFile file(m_context.drawFilePath());
+    if (!file.exists() || file.recordCount() <= 0)
+        return;
+    const auto first = file.readAt(0);
+    if (!first)
+        return;
+    const QDate date = drawdate::toDate(first->date);
+    if (!date.isValid())
+        return;
+    Ui::TForm1 &form = m_context.form();
+    for (QDateEdit *picker : {form.DateTimePicker1, form.DateTimePicker2})
+        if (date < picker->minimumDate())
+            picker->setMinimumDate(date);
+}
+
+QStringList DrawUpdatePage::checkSummary() const
+{
+    return m_checkMemo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void DrawUpdatePage::showCheck()
+{
+    QFile file(m_context.drawFilePath());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    m_checkMemo->setPlainText(historycheck::summary(historycheck::check(bytes)).join(QLatin1Char('\n')));
+}

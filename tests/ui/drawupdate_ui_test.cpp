@@ -1,0 +1,351 @@
+// The draw update, the manual entry, the deletion and the rebuild in the window, against a real
+// zahlora-site on 127.0.0.1.
+
+#include "Dialogs.h"
+#include "DrawUpdatePage.h"
+#include "LoEingab.h"
+#include "LottoZahlen.h"
+#include "UiTestSupport.h"
+
+#include "../cli/SiteSupport.h"
+
+#include "history/DrawDate.h"
+#include "history/DrawFile.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace zahlora;
+using zahlora::test::draw;
+
+namespace {
+
+const QDate fixedToday(2026, 1, 10);   // a Saturday without draws on the site yet
+
+// What the site holds: the window's history and what came after it.
+QVector<DrawRecord> siteDraws()
+{
+    return {draw(QDate(2025, 12, 13), {1, 2, 3, 4, 5, 6, 7, 8}),
+            draw(QDate(2025, 12, 17), {10, 11, 12, 13, 14, 15, 16, 17}),
+            draw(QDate(2025, 12, 20), {5, 12, 19, 22, 30, 45, 41, 2}),
+            draw(QDate(2025, 12, 22), {20, 21, 22, 23, 24, 25, 26, 27}),
+            draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40}),
+            draw(QDate(2026, 1, 3), {2, 9, 16, 23, 30, 37, 44, 1}),
+            draw(QDate(2026, 1, 7), {6, 13, 20, 27, 34, 41, 1, 5})};
+}
+
+// "yyyy-mm-dd yyyy-mm-dd ..." as a list.
+QStringList days(const char *list)
+{
+    return QString::fromLatin1(list).split(QLatin1Char(' '));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList isoDates(const QVector<DrawRecord> &records)
+{
+    QStringList out;
+    for (const DrawRecord &r : records)
+        out << drawdate::toDate(r.date).toString(Qt::ISODate);
+    return out;
+}
+
+} // namespace
+
+class DrawUpdateUiTest : public test::WindowTest
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::SiteProcess> m_site;
+
+    QString drawFile() const { return m_home->filePath(QStringLiteral("ZahlenAU.dat")); }
+    QVector<DrawRecord> stored() const { return DrawFile(drawFile()).readAll().value_or(QVector<DrawRecord>{}); }
+    DrawUpdatePage &page() const { return m_window->drawUpdates(); }
+
+    void start(const QString &site)
+    {
+        m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, fixedToday));
+        m_window->startUp();
+        child<QLineEdit>("URLEdit")->setText(site);
+        child<QLineEdit>("ProxyHostEdit")->clear();
+    }
+
+    bool waitForUpdate() { return QTest::qWaitFor([this] { return !page().isUpdating(); }, 20000); }
+
+    int requestsLogged() { return static_cast<int>(m_site->log().count("lotto_neu.asp")); }
+
+    void choose(const QDate &date) { child<QDateEdit>("DateTimePicker1")->setDate(date); }
+
+    // A port on 127.0.0.1 where nothing listens.
+    static QString unreachableSite() { return QStringLiteral("http://127.0.0.1:1/"); }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        const QString siteFile = m_home->filePath(QStringLiteral("site.dat"));
+        QVERIFY(DrawFile(siteFile).rewrite(siteDraws()));
+        m_site = std::make_unique<test::SiteProcess>(QStringList{QStringLiteral("--draws"), siteFile});
+        QVERIFY2(m_site->running(), "zahlora-site did not start");
+        m_site->log();
+    }
+
+    void cleanupTestCase() { m_site.reset(); }
+
+    void init()
+    {
+        test::scriptDialogs();
+        m_home = std::make_unique<QTemporaryDir>();
+        // The window's history ends on Saturday 20 December 2025.
+        QVERIFY(DrawFile(drawFile()).rewrite(siteDraws().mid(0, 3)));
+        m_site->log();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void updateAddsTheMissingDrawsAndShowsTheNewest()
+    {
+        start(m_site->address());
+        child<QPushButton>("BitBtn1")->click();
+        // The window goes on while the requests run.
+        QVERIFY(page().isUpdating());
+        QVERIFY(!child<QPushButton>("BitBtn1")->isEnabled());
+        QVERIFY(!child<QPushButton>("SpeedButton10")->isEnabled());
+        QVERIFY(!child<QPushButton>("SpeedButton8")->isHidden());
+        QVERIFY(waitForUpdate());
+
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
+        // 22, 24, 27, 29, 31 December, 3, 5, 7, 10 January.
+        QCOMPARE(requestsLogged(), 9);
+        QVERIFY(child<QPushButton>("BitBtn1")->isEnabled());
+        QVERIFY(child<QPushButton>("SpeedButton8")->isHidden());
+        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
+        QCOMPARE(child<QLabel>("Label35")->text(), QStringLiteral("Mi 07.01.26     6  13  20  27  34  41 Z:1 Z:5"));
+        QCOMPARE(m_window->drawNavigator().current().position, 6);
+        QCOMPARE(m_window->statusText(0), QStringLiteral("10.01.2026 noch nicht da!"));
+        QCOMPARE(m_window->statusText(1), DrawUpdate::noticeText());
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 7"));
+        QCOMPARE(Dialogs::shown(), QStringList{});
+    }
+
+    void menuItemAndTipButtonUpdateToo()
+    {
+        start(m_site->address());
+        child<QPushButton>("SpeedButton10")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(stored().size(), siteDraws().size());
+        QVERIFY(QFile::remove(drawFile()));
+        QVERIFY(DrawFile(drawFile()).rewrite(siteDraws().mid(0, 5)));
+        m_window->findChild<QAction *>(QStringLiteral("Aktualisieren1"))->trigger();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
+    }
+
+    void stopEndsBeforeTheNextRequest()
+    {
+        start(m_site->address());
+        // Pressed while the first request (22 December) is in flight: its draw is stored, no
+        // further date is asked for.
+        auto *stop = child<QPushButton>("SpeedButton8");
+        connect(&page(), &DrawUpdatePage::requesting, stop, [stop] {
+            if (stop->isVisible() || !stop->isHidden())
+                stop->click();
+        });
+        child<QPushButton>("BitBtn1")->click();
+        QVERIFY(waitForUpdate());
+        QVERIFY(stop->isHidden());
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws().mid(0, 4)));
+        QCOMPARE(requestsLogged(), 1);
+        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 22));
+        QVERIFY(child<QPushButton>("BitBtn1")->isEnabled());
+    }
+
+    void unreachableSiteAtStartUpIsAStatusTextOnly()
+    {
+        start(unreachableSite());
+        page().updateAtStartUp();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(Dialogs::shown(), QStringList{});
+        QVERIFY(!m_window->statusText(0).isEmpty());
+        QVERIFY(m_window->statusText(0) != DrawUpdate::loadingText());
+        QCOMPARE(stored().size(), 3);
+        QVERIFY(child<QPushButton>("BitBtn1")->isEnabled());
+    }
+
+    void unreachableSiteOnDemandShowsABox()
+    {
+        start(unreachableSite());
+        child<QPushButton>("BitBtn1")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("error: ")));
+        QCOMPARE(stored().size(), 3);
+    }
+
+    void proxyPortThatIsNoNumberEndsTheUpdate()
+    {
+        start(m_site->address());
+        child<QLineEdit>("ProxyHostEdit")->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>("ProxyPortEdit")->setText(QStringLiteral("80a"));
+        child<QPushButton>("BitBtn1")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(requestsLogged(), 0);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(stored().size(), 3);
+    }
+
+    void entryThroughTheDialog_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QStringList>("expectedDates");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("appended") << QDate(2025, 12, 22) << QList<int>{40, 3, 17, 9, 25, 1, 7, 8}
+                                  << days("2025-12-13 2025-12-17 2025-12-20 2025-12-22") << false;
+        QTest::newRow("inserted") << QDate(2025, 12, 15) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+                                  << days("2025-12-13 2025-12-15 2025-12-17 2025-12-20") << false;
+        QTest::newRow("replaced") << QDate(2025, 12, 17) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+                                  << days("2025-12-13 2025-12-17 2025-12-20") << false;
+        QTest::newRow("repeated main number") << QDate(2025, 12, 22) << QList<int>{1, 2, 3, 4, 5, 5, 7, 8}
+                                              << days("2025-12-13 2025-12-17 2025-12-20") << true;
+    }
+
+    void entryThroughTheDialog()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QStringList, expectedDates);
+        QFETCH(bool, refused);
+        start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
+        choose(QDate(2025, 12, 17));
+        QVariantMap typed{{QStringLiteral("DateTimePicker1"), date}};
+        for (int i = 0; i < 8; ++i)
+            typed.insert(QStringLiteral("UpDown%1").arg(i + 1), numbers[i]);
+        for (int i = 0; i < 6; ++i)
+            typed.insert(QStringLiteral("SS_%1").arg(i + 1), QString::number(i));
+        Dialogs::scriptAnswers({typed});
+        child<QPushButton>("BitBtn8")->click();
+
+        QCOMPARE(isoDates(stored()), expectedDates);
+        // The dialog opened with the draw of the chosen date.
+        auto *dialog = m_window->findChild<LoEingab *>();
+        QCOMPARE(Dialogs::shown().value(0).left(8), QStringLiteral("dialog: "));
+        if (refused) {
+            QCOMPARE(Dialogs::shown().size(), 2);
+            QVERIFY(Dialogs::shown().at(1).startsWith(QStringLiteral("error: ")));
+            QCOMPARE(readBytes(drawFile()), before);
+        } else {
+            QCOMPARE(Dialogs::shown().size(), 1);
+            const auto records = stored();
+            const int at = static_cast<int>(expectedDates.indexOf(date.toString(Qt::ISODate)));
+            QVERIFY(std::is_sorted(records[at].numbers.begin(), records[at].numbers.begin() + 6));
+            QCOMPARE(records[at].super66, (std::array<quint8, 6>{0, 1, 2, 3, 4, 5}));
+        }
+        QVERIFY(dialog);
+        // The window goes back to the draw the dialog was filled with.
+        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 17));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: %1").arg(expectedDates.size()));
+    }
+
+    void entryOnAnEmptyDrawFileOpensWithTheChosenDate()
+    {
+        QVERIFY(DrawFile(drawFile()).rewrite({}));
+        start(m_site->address());
+        choose(QDate(2025, 12, 20));
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::No)});
+        child<QPushButton>("BitBtn8")->click();
+        auto *dialog = m_window->findChild<LoEingab *>();
+        const drawentry::Entry shown = dialog->entry();
+        QCOMPARE(shown.date, QDate(2025, 12, 20));
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(shown.numbers[i], 0);
+        QCOMPARE(stored().size(), 0);
+
+        // Typed in, the first draw starts the file.
+        Dialogs::scriptAnswers({QVariantMap{{QStringLiteral("UpDown1"), 4}, {QStringLiteral("UpDown2"), 8},
+                                            {QStringLiteral("UpDown3"), 15}, {QStringLiteral("UpDown4"), 16},
+                                            {QStringLiteral("UpDown5"), 23}, {QStringLiteral("UpDown6"), 42},
+                                            {QStringLiteral("UpDown7"), 1}, {QStringLiteral("UpDown8"), 2}}});
+        child<QPushButton>("BitBtn8")->click();
+        QCOMPARE(isoDates(stored()), QStringList{QStringLiteral("2025-12-20")});
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 1"));
+    }
+
+    void deletionMakesTheFollowingDrawCurrent()
+    {
+        start(m_site->address());
+        choose(QDate(2025, 12, 17));
+        child<QPushButton>("BitBtn6")->click();
+        QCOMPARE(isoDates(stored()), (QStringList{QStringLiteral("2025-12-13"), QStringLiteral("2025-12-20")}));
+        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 20));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 2"));
+        QCOMPARE(Dialogs::shown(), QStringList{});
+    }
+
+    void rebuildFromTheChosenDate()
+    {
+        start(m_site->address());
+        choose(QDate(2025, 12, 13));
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::Yes)});
+        child<QPushButton>("BitBtn2")->click();
+        QVERIFY(Dialogs::shown().value(0).startsWith(QStringLiteral("question: Ziehungsdaten l\u00f6schen? | ")));
+        QVERIFY(Dialogs::shown().value(0).contains(QStringLiteral("13.12.2025")));
+        // The old file stays while the rebuild runs.
+        QCOMPARE(stored().size(), 3);
+        QVERIFY(waitForUpdate());
+        // The chosen Saturday itself is not asked for.
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws().mid(1)));
+        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 6"));
+        QCOMPARE(Dialogs::shown().size(), 1);
+    }
+
+    void rebuildThatStoresNothingKeepsTheFile()
+    {
+        start(unreachableSite());
+        const QByteArray before = readBytes(drawFile());
+        choose(QDate(2025, 12, 13));
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::Yes)});
+        child<QPushButton>("BitBtn2")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(readBytes(drawFile()), before);
+        // The failed request, then that the old file was kept.
+        QCOMPARE(Dialogs::shown().size(), 3);
+        QVERIFY(Dialogs::shown().at(1).startsWith(QStringLiteral("error: ")));
+        QVERIFY(Dialogs::shown().at(2).startsWith(QStringLiteral("information: ")));
+        QVERIFY(Dialogs::shown().at(2).contains(QStringLiteral("bleibt erhalten")));
+    }
+
+    void rebuildAnsweredNoChangesNothing()
+    {
+        start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::No)});
+        child<QPushButton>("BitBtn2")->click();
+        QVERIFY(!page().isUpdating());
+        QCOMPARE(readBytes(drawFile()), before);
+        QCOMPARE(requestsLogged(), 0);
+    }
+};
+
+QTEST_MAIN(DrawUpdateUiTest)
+#include "drawupdate_ui_test.moc"
