@@ -45,8 +45,10 @@ TEST(Entry, RefusesWhatCannotBeADraw)
     drawentry::Entry e = entry(QDate(2010, 3, 13), {1, 2, 3, 4, 5, 6, 7, 8});
     e.digits[2] = QStringLiteral("12");
     EXPECT_FALSE(drawentry::makeRecord(e, &error));
-    EXPECT_TRUE(drawentry::makeRecord(entry(QDate(2010, 3, 13), {1, 2, 3, 4, 5, 6, 7, 0}), &error))
-        << "the second supplementary number may be 0, as the dialog allows";
+    // The dialog's field goes down to 0, but a record holding 0 is skipped by every reader: the
+    // entry would vanish the moment it was written.
+    EXPECT_FALSE(drawentry::makeRecord(entry(QDate(2010, 3, 13), {1, 2, 3, 4, 5, 6, 7, 0}), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("1..45"))) << error.toStdString();
 }
 
 TEST(Entry, PrefillOnAnEmptyHistoryHasTheChosenDateAndNoNumbers)

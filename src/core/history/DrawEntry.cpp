@@ -45,13 +45,14 @@ std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error)
     DrawRecord r;
     r.date = drawdate::fromDate(entry.date);
     for (int i = 0; i < 8; ++i) {
-        const int lowest = i == 7 ? 0 : 1;
+        // Every number of a draw, the second supplementary one included, lies within 1..45;
+        // the readers skip a record with anything else.
         const int n = entry.numbers[i];
-        if (n < lowest || n > 45) {
+        if (n < 1 || n > 45) {
             const QString which = i < 6 ? QStringLiteral("Main number %1").arg(i + 1)
                                 : i == 6 ? QStringLiteral("The supplementary number Z")
                                          : QStringLiteral("The supplementary number S");
-            return refuse(QStringLiteral("%1 is %2; it must lie within %3..45.").arg(which).arg(n).arg(lowest));
+            return refuse(QStringLiteral("%1 is %2; it must lie within 1..45.").arg(which).arg(n));
         }
         r.numbers[i] = static_cast<quint8>(n);
     }

@@ -91,8 +91,7 @@ Report check(const QByteArray &bytes)
                 }
         QStringList bad;
         for (int n = 0; n < 8; ++n) {
-            const int lowest = n == 7 ? 0 : 1;
-            if (r.numbers[n] < lowest || r.numbers[n] > 45)
+            if (r.numbers[n] < 1 || r.numbers[n] > 45)
                 bad << QStringLiteral("number %1 is %2").arg(n + 1).arg(r.numbers[n]);
         }
         for (int d = 0; d < 6; ++d)
