@@ -8,6 +8,7 @@
 #include "history/DrawCsv.h"
 #include "history/DrawFile.h"
 
+#include <QDate>
 #include <QDir>
 
 using namespace zahlora;
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    CliContext context{home, outStream, errStream};
+    CliContext context{home, outStream, errStream, QDate::currentDate()};
     const int code = runImportCsv(context, {csvPath});
     outStream.flush();
     errStream.flush();

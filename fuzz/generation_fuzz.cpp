@@ -48,25 +48,25 @@ private:
 void relax(GenerationParameters &p, int row, int runs, int laufMax)
 {
     if (2 * runs == laufMax)
-        p.checkBox8 = false;
+        p.forcePair = false;
     if (row < 3)
         return;
     if (laufMax == runs + 20000)
-        p.upDown6 = 6;
+        p.hitsInWindow = 6;
     if (row == 8) {
         if (laufMax == runs + 10000)
-            p.upDown5 = 2;
+            p.secondLastDrawMax = 2;
         if (laufMax == runs + 5000)
-            p.upDown4 = 2;
+            p.lastDrawMax = 2;
         return;
     }
     if (laufMax == runs + 10000) {
-        p.upDown5 = 2;
-        p.upDown4 = 1;
+        p.secondLastDrawMax = 2;
+        p.lastDrawMax = 1;
     }
     if (laufMax == runs + 5000) {
-        p.upDown5 = 3;
-        p.upDown4 = 2;
+        p.secondLastDrawMax = 3;
+        p.lastDrawMax = 2;
     }
 }
 
@@ -83,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider fdp(data, size);
     ComputationInput in;
-    for (const parameters::Descriptor &d : parameters::all()) {
+    for (const parameters::Parameter &d : parameters::all()) {
         // A run limit of at most 21000 runs keeps an input to a fraction of a second and still
         // reaches the relaxation steps 5000 and 10000 runs before the limit.
-        const int maximum = QLatin1String(d.name) == QLatin1String("UpDown7") ? 21 : d.maximum;
+        const int maximum = d.controlName() == QLatin1String("UpDown7") ? 21 : d.maximum;
         const int v = fdp.ConsumeIntegralInRange<int>(d.minimum, maximum);
-        FUZZ_CHECK(!parameters::set(in.parameters, QLatin1String(d.name), v), "a value in range was refused");
+        FUZZ_CHECK(!parameters::set(in.parameters, d.controlName(), v), "a value in range was refused");
     }
-    if (in.parameters.upDown7 > 6 && fdp.ConsumeBool())
-        in.parameters.upDown7 = 1; // most inputs stay quick
+    if (in.parameters.runLimitThousands > 6 && fdp.ConsumeBool())
+        in.parameters.runLimitThousands = 1; // most inputs stay quick
     in.days = {fdp.ConsumeBool(), fdp.ConsumeBool(), fdp.ConsumeBool()};
     in.random.setSeed(fdp.ConsumeIntegral<quint32>());
     const int endDay = fdp.ConsumeIntegralInRange<int>(31000, 47000);
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     std::vector<Drawn> drawn;
     GenerationParameters inForce = in.parameters;
-    int laufMax = in.parameters.laufMax();
+    int laufMax = in.parameters.runLimit();
     std::optional<int> lastCandidateRow;
     Tip lastCandidate{};
     int lastRuns = 0;
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else if (numbers[0] != 0) {
             FUZZ_CHECK(next < drawn.size() && drawn[next].row == r && drawn[next].numbers == numbers,
                        "row " + std::to_string(r) + " is not the candidate that passed");
-            FUZZ_CHECK(r <= in.parameters.upDown8, "more tips than asked for");
+            FUZZ_CHECK(r <= in.parameters.tips, "more tips than asked for");
             for (int f = 0; f < 6; ++f) {
                 FUZZ_CHECK(numbers[f] >= 1 && numbers[f] <= 45 && (f == 0 || numbers[f - 1] < numbers[f]),
                            "row " + std::to_string(r) + " is not six different numbers in order");
