@@ -3,6 +3,7 @@
 #include "ComputationController.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
+#include "HandoverPage.h"
 #include "LabelClick.h"
 #include "Languages.h"
 #include "LoEingab.h"
@@ -73,6 +74,8 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_languages = std::make_unique<Languages>(
         *m_context, [this] { return windows(); },
         [this] { return QList<QLabel *>{m_ui->Label29, m_ui->Label35, m_ui->Label13} + m_sheet->outputLabels(); });
+    m_handover = std::make_unique<HandoverPage>(*m_context, *m_sheet, *m_abgabeForm, *m_tksForm,
+                                                [this] { return settingsFile(); });
     // Coming pages: the draw update and the manual entry of the "Datenbank" page, the
     // analyses, the hand-overs to the shop and the click-script runner.
 
@@ -135,6 +138,11 @@ void LottoZahlen::connectControls()
     connect(f.BitBtn7, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::writePrintout);
 
     connectStatistics();
+
+    // The hand-overs to the shop's basket and to the click-script runner.
+    connect(f.Warenkorb, &QPushButton::clicked, m_handover.get(), &HandoverPage::sendToBasket);
+    connect(f.OnlineTipp, &QPushButton::clicked, m_handover.get(), &HandoverPage::handOverTips);
+    connect(f.Abgeben1, &QAction::triggered, m_handover.get(), &HandoverPage::handOverTips);
 
     // The draw update.
     connect(f.SpeedButton10, &QPushButton::clicked, this, &LottoZahlen::updateDraws);

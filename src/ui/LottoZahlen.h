@@ -12,6 +12,7 @@
 
 class ComputationController;
 class DrawNavigator;
+class HandoverPage;
 class Languages;
 class LoEingab;
 class MainContext;
@@ -77,6 +78,7 @@ public:
     ComputationController &computation() const { return *m_computation; }
     TipFiles &tipFiles() const { return *m_tipFiles; }
     Languages &languages() const { return *m_languages; }
+    HandoverPage &handover() const { return *m_handover; }
 
     zahlora::MessageTable messages() const;
     QString statusText(int panel) const;
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<ComputationController> m_computation;
     std::unique_ptr<TipFiles> m_tipFiles;
     std::unique_ptr<Languages> m_languages;
+    std::unique_ptr<HandoverPage> m_handover;
     std::unique_ptr<StatusHints> m_hints;
 
     int m_groesse = 0;              // the height the pages were last scaled for
