@@ -24,6 +24,8 @@
 #include <QTest>
 
 using namespace zahlora;
+using zahlora::test::control;
+using zahlora::test::FixtureServer;
 
 namespace {
 
@@ -40,8 +42,8 @@ QStringList opened()
 {
     QStringList urls;
     for (const QString &s : Dialogs::shown())
-        if (s.startsWith(QLatin1String("open url: | ")))
-            urls << s.mid(12);
+        if (s.startsWith(QLatin1String("open url:  | ")))
+            urls << s.mid(13);
     return urls;
 }
 
@@ -60,6 +62,8 @@ private:
     {
         m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, fixedToday));
         m_window->startUp();
+        // Only what the hand-overs show counts (the start-up asks for draws in an empty folder).
+        Dialogs::clearShown();
     }
 
     void startSite(const QStringList &extra = {})
