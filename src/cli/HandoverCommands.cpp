@@ -144,17 +144,11 @@ int runBasket(CliContext &context, const QStringList &arguments)
 
     // The proxy of the "Internet-Optionen" page: a port that is not a number stops before the
     // request.
-    ProxySetting proxy;
-    proxy.host = stored.value(QStringLiteral("ProxyHostEdit")).toString().trimmed();
-    if (!proxy.host.isEmpty()) {
-        bool ok = false;
-        const QString portText = stored.value(QStringLiteral("ProxyPortEdit")).toString();
-        const uint port = portText.trimmed().toUInt(&ok);
-        if (!ok || port == 0 || port > 65535) {
-            context.err << "The proxy port '" << portText << "' is not a port number.\n";
-            return 1;
-        }
-        proxy.port = static_cast<quint16>(port);
+    net::ProxySetting proxy{stored.value(QStringLiteral("ProxyHostEdit")).toString(),
+                            stored.value(QStringLiteral("ProxyPortEdit")).toString()};
+    if (QString proxyError; !proxy.toProxy(&proxyError)) {
+        context.err << proxyError << '\n';
+        return 1;
     }
 
     const basket::Result result =

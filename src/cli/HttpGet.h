@@ -1,18 +1,13 @@
 #pragma once
 
+#include "HttpClient.h"
+
 #include "handover/HttpAnswer.h"
 
 #include <QString>
 
-// The tool's one HTTP request: a synchronous GET over Qt Network. Kept apart so that it can be
-// replaced by the program's shared HTTP client without touching the commands.
-struct ProxySetting
-{
-    QString host;      // empty: no proxy at all (the system's proxy is not used either)
-    quint16 port = 80;
-};
-
-// Redirects are followed, cookies kept for the request, the hand-over's user agent is sent.
-// An answer with any status comes back with its headers and body; no answer at all (no
-// connection, name lookup, proxy, time-out, an over-long body) comes back as HttpAnswer::error.
-zahlora::handover::HttpAnswer httpGet(const QUrl &url, const ProxySetting &proxy);
+// The tool's one HTTP request: a blocking GET over the program's HTTP client, with the proxy of
+// the "Internet-Optionen" page as typed (an empty host: no proxy) and the hand-over's user agent.
+// A proxy port that is not a number comes back as HttpAnswer::error before any request is sent;
+// an answer with any status comes back with its headers and body.
+zahlora::handover::HttpAnswer httpGet(const QUrl &url, const zahlora::net::ProxySetting &proxy);

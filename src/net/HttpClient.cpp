@@ -53,6 +53,7 @@ void HttpCall::complete()
         r.status = status.toInt();
         r.reason = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         r.body = reply->readAll();
+        r.headers = reply->rawHeaderPairs();
         const QVariant modified = reply->header(QNetworkRequest::LastModifiedHeader);
         if (modified.isValid())
             r.lastModified = modified.toDateTime().toUTC();
@@ -100,7 +101,7 @@ QNetworkProxy HttpClient::proxy() const
 HttpCall *HttpClient::get(const QUrl &url)
 {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     request.setRawHeader(QByteArrayLiteral("Accept"), acceptHeader());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,6 +27,7 @@ struct HttpResult
     QString reason;              // the status line's reason text
     QByteArray body;
     QDateTime lastModified;      // the Last-Modified header in UTC; invalid when absent
+    QList<std::pair<QByteArray, QByteArray>> headers;   // the answer's headers as received
     QUrl finalUrl;               // after redirects
     QString error;
 };
@@ -70,6 +73,9 @@ public:
     explicit HttpClient(QObject *parent = nullptr);
 
     static QByteArray userAgent();
+    // The user agent of this client's requests (default userAgent()); the shop hand-over
+    // sends the one its site expects.
+    void setUserAgent(const QByteArray &agent) { m_userAgent = agent; }
     static QByteArray acceptHeader() { return QByteArrayLiteral("text/html, */*"); }
 
     // Returns false with *error (and keeps the previous proxy) when the setting is unusable.
@@ -87,6 +93,7 @@ public:
 
 private:
     QNetworkAccessManager *m_manager;
+    QByteArray m_userAgent = userAgent();
     int m_timeoutMs = 30000;
     qint64 m_maxBody = 4 * 1024 * 1024;
 };

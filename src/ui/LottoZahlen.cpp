@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DrawNavigator.h"
 #include "DrawUpdatePage.h"
+#include "HandoverPage.h"
 #include "LabelClick.h"
 #include "Languages.h"
 #include "LoEingab.h"
@@ -75,7 +76,9 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
         *m_context, [this] { return windows(); },
         [this] { return QList<QLabel *>{m_ui->Label29, m_ui->Label35, m_ui->Label13} + m_sheet->outputLabels(); });
     m_drawUpdates = std::make_unique<DrawUpdatePage>(*m_context, *m_draws, *m_form3);
-    // Coming pages: the analyses, the hand-overs to the shop and the click-script runner.
+    m_handover = std::make_unique<HandoverPage>(*m_context, *m_sheet, *m_abgabeForm, *m_tksForm,
+                                                [this] { return settingsFile(); });
+    // Coming pages: the analyses.
 
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
@@ -146,6 +149,11 @@ void LottoZahlen::connectControls()
     connect(f.BitBtn8, &QPushButton::clicked, updates, &DrawUpdatePage::enterDraw);
     connect(f.BitBtn6, &QPushButton::clicked, updates, &DrawUpdatePage::deleteChosenDate);
     connect(f.BitBtn2, &QPushButton::clicked, updates, &DrawUpdatePage::rebuildFromChosenDate);
+
+    // The hand-overs to the shop's basket and to the click-script runner.
+    connect(f.Warenkorb, &QPushButton::clicked, m_handover.get(), &HandoverPage::sendToBasket);
+    connect(f.OnlineTipp, &QPushButton::clicked, m_handover.get(), &HandoverPage::handOverTips);
+    connect(f.Abgeben1, &QAction::triggered, m_handover.get(), &HandoverPage::handOverTips);
 
     // The languages.
     for (const language::Language &l : language::languages) {

@@ -13,6 +13,7 @@
 class ComputationController;
 class DrawNavigator;
 class DrawUpdatePage;
+class HandoverPage;
 class Languages;
 class LoEingab;
 class MainContext;
@@ -80,6 +81,7 @@ public:
     TipFiles &tipFiles() const { return *m_tipFiles; }
     Languages &languages() const { return *m_languages; }
     DrawUpdatePage &drawUpdates() const { return *m_drawUpdates; }
+    HandoverPage &handover() const { return *m_handover; }
 
     zahlora::MessageTable messages() const;
     QString statusText(int panel) const;
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<ComputationController> m_computation;
     std::unique_ptr<TipFiles> m_tipFiles;
     std::unique_ptr<Languages> m_languages;
+    std::unique_ptr<HandoverPage> m_handover;
     std::unique_ptr<StatusHints> m_hints;
     std::unique_ptr<DrawUpdatePage> m_drawUpdates;
 

@@ -1,7 +1,7 @@
 #include "handover/BasketHandover.h"
 
-#include "handover/AtomicFile.h"
 #include "handover/SiteAddress.h"
+#include "storage/AtomicFile.h"
 
 #include <QDir>
 
@@ -17,7 +17,12 @@ QString hexEscape(char16_t unit)
 bool writePage(const QString &home, const QString &name, const QByteArray &bytes, QString *path, QString *error)
 {
     *path = QDir(home).filePath(name);
-    return writeFileAtomically(*path, bytes, error);
+    QString reason;
+    if (atomicfile::write(*path, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write the file '%1': %2").arg(QDir::toNativeSeparators(*path), reason);
+    return false;
 }
 
 } // namespace
@@ -170,7 +175,23 @@ QString openedNotice()
     return shopName() + QStringLiteral(" nicht ge\u00f6ffnet? => Linkseite aktivieren!");
 }
 
-Result run(const Input &input, const HttpGet &get)
+std::optional<QUrl> request(const Input &input, QString *error)
+{
+    const std::optional<QUrl> site = parseSiteAddress(input.site, error);
+    if (!site)
+        return std::nullopt;
+    if (input.tipsPerSheet < MinTipsPerSheet || input.tipsPerSheet > MaxTipsPerSheet) {
+        if (error)
+            *error = QStringLiteral("The number of tips per sheet must lie between %1 and %2, not %3.")
+                         .arg(MinTipsPerSheet)
+                         .arg(MaxTipsPerSheet)
+                         .arg(input.tipsPerSheet);
+        return std::nullopt;
+    }
+    return requestUrl(*site, input.tipsPerSheet);
+}
+
+Result finish(const Input &input, const HttpAnswer &answer)
 {
     Result result;
     const auto fail = [&](const QString &error) {
@@ -182,13 +203,8 @@ Result run(const Input &input, const HttpGet &get)
     const std::optional<QUrl> site = parseSiteAddress(input.site, &error);
     if (!site)
         return fail(error);
-    if (input.tipsPerSheet < MinTipsPerSheet || input.tipsPerSheet > MaxTipsPerSheet)
-        return fail(QStringLiteral("The number of tips per sheet must lie between %1 and %2, not %3.")
-                        .arg(MinTipsPerSheet)
-                        .arg(MaxTipsPerSheet)
-                        .arg(input.tipsPerSheet));
 
-    const AnswerMeaning meaning = interpretAnswer(get(requestUrl(*site, input.tipsPerSheet)), *site);
+    const AnswerMeaning meaning = interpretAnswer(answer, *site);
     switch (meaning.kind) {
     case AnswerMeaning::Kind::Failed:
         return fail(meaning.error);
@@ -216,6 +232,18 @@ Result run(const Input &input, const HttpGet &get)
     result.target = *address;
     result.notice = openedNotice();
     return result;
+}
+
+Result run(const Input &input, const HttpGet &get)
+{
+    QString error;
+    const std::optional<QUrl> url = request(input, &error);
+    if (!url) {
+        Result result;
+        result.error = error;
+        return result;
+    }
+    return finish(input, get(*url));
 }
 
 } // namespace zahlora::handover::basket

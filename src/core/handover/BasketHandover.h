@@ -102,6 +102,12 @@ struct Result
     bool message = false;      // target is the site's message page
 };
 
+// The two halves of run() for a caller whose request is asynchronous (the window): the request
+// address (nullopt and *error for an unusable site address or number of tips), and everything
+// after the answer arrived.
+std::optional<QUrl> request(const Input &input, QString *error = nullptr);
+Result finish(const Input &input, const HttpAnswer &answer);
+
 // The whole hand-over up to the "open": build the request, GET it through get, interpret
 // the answer, build and check the address, and write the page that is to be opened. Files are
 // replaced atomically; a failure leaves the old file and gives Action::Nothing.

@@ -1,6 +1,6 @@
 #include "handover/ClickScript.h"
 
-#include "handover/AtomicFile.h"
+#include "storage/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +178,12 @@ bool writeFilled(const QString &scriptPath, const QString &outPath, const TipShe
             *error = QStringLiteral("Cannot create the folder '%1'").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    return writeFileAtomically(outPath, encode(*script), error);
+    QString reason;
+    if (atomicfile::write(outPath, encode(*script), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write the file '%1': %2").arg(QDir::toNativeSeparators(outPath), reason);
+    return false;
 }
 
 } // namespace zahlora::handover::script

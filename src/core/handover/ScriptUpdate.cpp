@@ -1,8 +1,10 @@
 #include "handover/ScriptUpdate.h"
 
-#include "handover/AtomicFile.h"
 #include "handover/ClickScript.h"
 #include "handover/SiteAddress.h"
+#include "storage/AtomicFile.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 #include <QLocale>
@@ -49,7 +51,12 @@ Outcome apply(const QString &localPath, const HttpAnswer &answer, QString *error
         local.isFile() ? std::optional<QDateTime>(local.lastModified()) : std::nullopt;
     if (!answer.answered() || !isNewer(answer, modified))
         return Outcome::Kept;
-    return writeFileAtomically(localPath, answer.body, error) ? Outcome::Replaced : Outcome::Failed;
+    QString reason;
+    if (atomicfile::write(localPath, answer.body, &reason))
+        return Outcome::Replaced;
+    if (error)
+        *error = QStringLiteral("Cannot write the file '%1': %2").arg(QDir::toNativeSeparators(localPath), reason);
+    return Outcome::Failed;
 }
 
 Outcome check(const QUrl &site, const QString &localPath, const HttpGet &get, QString *error)

@@ -12,10 +12,11 @@ std::optional<QUrl> parseSiteAddress(const QString &site, QString *error)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         || url.host().isEmpty()) {
         if (error)
-            *error = QStringLiteral("The web-site address '%1' is not an http or https address.").arg(site);
+            *error = QStringLiteral("The site address \"%1\" is not an http address (http or https with a host).")
+                         .arg(site);
         return std::nullopt;
     }
-    return url;
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
 QUrl siteUrl(const QUrl &site, const QString &path, const QString &query)
@@ -39,24 +40,18 @@ QString defaultAddress()
 
 QUrl resolve(const QString &siteAddress, const QString &pathAndQuery, QString *error)
 {
-    const QUrl base(siteAddress.trimmed(), QUrl::StrictMode);
-    const QString scheme = base.scheme().toLower();
-    if (!base.isValid() || base.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        if (error)
-            *error = QStringLiteral("The site address \"%1\" is not an http address.").arg(siteAddress);
+    const std::optional<QUrl> site = handover::parseSiteAddress(siteAddress, error);
+    if (!site)
         return {};
-    }
-    QString path = base.path(QUrl::FullyEncoded);
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
     const qsizetype q = pathAndQuery.indexOf(QLatin1Char('?'));
-    QUrl url = base;
-    url.setPath(path + pathAndQuery.left(q < 0 ? pathAndQuery.size() : q), QUrl::StrictMode);
-    url.setQuery(q < 0 ? QString() : pathAndQuery.mid(q + 1), QUrl::StrictMode);
-    url.setFragment(QString());
+    QUrl url = site->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    url.setPath(q < 0 ? pathAndQuery : pathAndQuery.left(q), QUrl::StrictMode);
+    if (q >= 0)
+        url.setQuery(pathAndQuery.mid(q + 1), QUrl::StrictMode);
     if (!url.isValid()) {
         if (error)
-            *error = QStringLiteral("The site address \"%1\" is not an http address.").arg(siteAddress);
+            *error = QStringLiteral("The site address \"%1\" is not an http address (http or https with a host).")
+                         .arg(siteAddress);
         return {};
     }
     return url;
