@@ -1,5 +1,6 @@
 #include "LottoZahlen.h"
 
+#include "AnalysisPage.h"
 #include "ComputationController.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
@@ -73,8 +74,10 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_languages = std::make_unique<Languages>(
         *m_context, [this] { return windows(); },
         [this] { return QList<QLabel *>{m_ui->Label29, m_ui->Label35, m_ui->Label13} + m_sheet->outputLabels(); });
+    m_analysis = std::make_unique<AnalysisPage>(*m_context, *m_sheet, *m_parameters, *m_statistics, *m_draws,
+                                                *m_computation, *m_languages);
     // Coming pages: the draw update and the manual entry of the "Datenbank" page, the
-    // analyses, the hand-overs to the shop and the click-script runner.
+    // hand-overs to the shop and the click-script runner.
 
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
@@ -135,6 +138,11 @@ void LottoZahlen::connectControls()
     connect(f.BitBtn7, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::writePrintout);
 
     connectStatistics();
+
+    // The analyses of the "Datenbank" page.
+    connect(f.BitBtn9, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::startBacktest);
+    connect(f.BitBtn19, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::runReplay);
+    connect(f.FilterCostButton, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::startFilterCost);
 
     // The draw update.
     connect(f.SpeedButton10, &QPushButton::clicked, this, &LottoZahlen::updateDraws);

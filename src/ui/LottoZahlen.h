@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class AnalysisPage;
 class ComputationController;
 class DrawNavigator;
 class Languages;
@@ -49,6 +50,7 @@ struct StartOptions
 //   StatisticsPage         the chart, the statistics and the tip search
 //   ComputationController  "Tipps berechnen", the lucky number, the number-pool dialog
 //   TipFiles               tip files and the printout
+//   AnalysisPage           the backtest, the history replay and the filter cost
 //   Languages              the language menu and the language files
 //   StatusHints, WebLinks  the hints in the status bar, the web links and the documentation
 class LottoZahlen : public QMainWindow
@@ -77,6 +79,7 @@ public:
     ComputationController &computation() const { return *m_computation; }
     TipFiles &tipFiles() const { return *m_tipFiles; }
     Languages &languages() const { return *m_languages; }
+    AnalysisPage &analysis() const { return *m_analysis; }
 
     zahlora::MessageTable messages() const;
     QString statusText(int panel) const;
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<ComputationController> m_computation;
     std::unique_ptr<TipFiles> m_tipFiles;
     std::unique_ptr<Languages> m_languages;
+    std::unique_ptr<AnalysisPage> m_analysis;
     std::unique_ptr<StatusHints> m_hints;
 
     int m_groesse = 0;              // the height the pages were last scaled for
