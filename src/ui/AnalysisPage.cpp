@@ -157,6 +157,18 @@ void AnalysisPage::stop()
     m_stopButton->setEnabled(false);
 }
 
+void AnalysisPage::stopAndWait()
+{
+    if (!m_running)
+        return;
+    const bool backtest = m_backtest.isRunning();
+    stop();
+    m_backtest.waitForFinished();
+    m_filterCost.waitForFinished();
+    if (backtest)
+        m_context.form().CheckBox20->setChecked(m_poolDialogWasOn);
+}
+
 void AnalysisPage::showProgress(const Progress &progress)
 {
     if (!m_running)

@@ -43,6 +43,9 @@ public:
     void startFilterCost();
     // Asks a running backtest or filter cost to end; it writes no report.
     void stop();
+    // Stops a running analysis and waits for it, with CheckBox20 as it was before: the window
+    // closes and its settings are saved.
+    void stopAndWait();
 
     bool running() const { return m_running; }
     // Waits until a running analysis has ended and its result is shown (for tests).

@@ -326,6 +326,8 @@ void LottoZahlen::updateDraws()
 
 void LottoZahlen::closeEvent(QCloseEvent *event)
 {
+    // A running analysis ends first, so the settings keep CheckBox20 as the user left it.
+    m_analysis->stopAndWait();
     saveSettings();
     QMainWindow::closeEvent(event);
 }

@@ -131,6 +131,20 @@ private slots:
                      qPrintable(shown));
     }
 
+    void closingDuringABacktestKeepsThePoolBox()
+    {
+        auto *poolDialog = child<QCheckBox>("CheckBox20");
+        poolDialog->setChecked(true);
+        choose(QDate(1990, 1, 1));
+        Dialogs::scriptAnswers({QStringLiteral("5")});
+        child<QPushButton>("BitBtn9")->click();
+        QVERIFY(page().running());
+        m_window->close();
+        QVERIFY(poolDialog->isChecked());
+        page().waitForAnalysis();
+        QVERIFY(!QFile::exists(homeFile(AnalysisPage::backtestReportName())));
+    }
+
     void seedThatIsNoNumberShowsItsErrorAndRestoresThePoolBox()
     {
         auto *poolDialog = child<QCheckBox>("CheckBox20");
