@@ -530,6 +530,8 @@ Recalcular solo tras acertar 3 números
 
 Análisis histórico desde la fecha elegida arriba
 Cálculo y resultados desde la fecha elegida arriba
+Efecto de los filtros
+Cuántas de todas las combinaciones y cuántos sorteos pasados rechaza cada prueba activada
 Super66
 
 Opciones de Internet

@@ -1,5 +1,6 @@
 #include "LottoZahlen.h"
 
+#include "AnalysisPage.h"
 #include "ComputationController.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
@@ -78,7 +79,8 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_drawUpdates = std::make_unique<DrawUpdatePage>(*m_context, *m_draws, *m_form3);
     m_handover = std::make_unique<HandoverPage>(*m_context, *m_sheet, *m_abgabeForm, *m_tksForm,
                                                 [this] { return settingsFile(); });
-    // Coming pages: the analyses.
+    m_analysis = std::make_unique<AnalysisPage>(*m_context, *m_sheet, *m_parameters, *m_statistics, *m_draws,
+                                                *m_computation, *m_languages);
 
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
@@ -154,6 +156,11 @@ void LottoZahlen::connectControls()
     connect(f.Warenkorb, &QPushButton::clicked, m_handover.get(), &HandoverPage::sendToBasket);
     connect(f.OnlineTipp, &QPushButton::clicked, m_handover.get(), &HandoverPage::handOverTips);
     connect(f.Abgeben1, &QAction::triggered, m_handover.get(), &HandoverPage::handOverTips);
+
+    // The analyses of the "Datenbank" page.
+    connect(f.BitBtn9, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::startBacktest);
+    connect(f.BitBtn19, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::runReplay);
+    connect(f.FilterCostButton, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::startFilterCost);
 
     // The languages.
     for (const language::Language &l : language::languages) {
@@ -334,6 +341,8 @@ void LottoZahlen::updateDraws()
 
 void LottoZahlen::closeEvent(QCloseEvent *event)
 {
+    // A running analysis ends first, so the settings keep CheckBox20 as the user left it.
+    m_analysis->stopAndWait();
     saveSettings();
     QMainWindow::closeEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class AnalysisPage;
 class ComputationController;
 class DrawNavigator;
 class DrawUpdatePage;
@@ -52,6 +53,8 @@ struct StartOptions
 //   ComputationController  "Tipps berechnen", the lucky number, the number-pool dialog
 //   TipFiles               tip files and the printout
 //   DrawUpdatePage         the draw update, manual entry, deletion and rebuild
+//   AnalysisPage           the backtest, the history replay and the filter cost
+//   HandoverPage           the hand-overs to the shop's basket and to the click-script runner
 //   Languages              the language menu and the language files
 //   StatusHints, WebLinks  the hints in the status bar, the web links and the documentation
 class LottoZahlen : public QMainWindow
@@ -82,6 +85,7 @@ public:
     Languages &languages() const { return *m_languages; }
     DrawUpdatePage &drawUpdates() const { return *m_drawUpdates; }
     HandoverPage &handover() const { return *m_handover; }
+    AnalysisPage &analysis() const { return *m_analysis; }
 
     zahlora::MessageTable messages() const;
     QString statusText(int panel) const;
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<TipFiles> m_tipFiles;
     std::unique_ptr<Languages> m_languages;
     std::unique_ptr<HandoverPage> m_handover;
+    std::unique_ptr<AnalysisPage> m_analysis;
     std::unique_ptr<StatusHints> m_hints;
     std::unique_ptr<DrawUpdatePage> m_drawUpdates;
 

@@ -1,8 +1,9 @@
 #include "analysis/AnalysisSupport.h"
 
+#include "storage/AtomicFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 
 namespace zahlora::analysis {
 
@@ -87,15 +88,10 @@ QString decimal(double value, int digits)
 
 bool writeReportFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    // QSaveFile::commit() alone reports a failed last write as success (Qt 6.4): flush and check
-    // the device before committing.
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-                    && file.error() == QFileDevice::NoError && file.commit();
-    if (!ok) {
+    QString reason;
+    if (!atomicfile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString());
-        file.cancelWriting();
+            *error = QStringLiteral("Cannot write '%1': %2").arg(path, reason);
         return false;
     }
     return true;

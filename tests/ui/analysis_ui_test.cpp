@@ -1,0 +1,204 @@
+#include "AnalysisPage.h"
+#include "Dialogs.h"
+#include "LottoZahlen.h"
+#include "UiTestSupport.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zahlora;
+
+namespace {
+
+// The lines of a report file: UTF-8 with a byte-order mark, lines ended by CR LF.
+QStringList reportLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class AnalysisTest : public test::WindowTest
+{
+    Q_OBJECT
+
+private:
+    QString homeFile(const QString &name) const { return m_home->filePath(name); }
+    void choose(const QDate &date) { child<QDateEdit>("DateTimePicker1")->setDate(date); }
+    AnalysisPage &page() const { return m_window->analysis(); }
+
+private slots:
+    void init()
+    {
+        test::scriptDialogs();
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"), homeFile(QStringLiteral("ZahlenAU.dat"))));
+        test::copyLanguageFiles(*m_home);
+        m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, QDate(2026, 1, 10)));
+        m_window->startUp();
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        if (m_window) {
+            m_window->analysis().stop();
+            m_window->analysis().waitForAnalysis();
+        }
+        m_window.reset();
+        m_home.reset();
+    }
+
+    // The window's report is the one its closing line reproduces with zahlora-cli on the same file.
+    void backtestReportIsTheCommandLinesReport()
+    {
+        auto *poolDialog = child<QCheckBox>("CheckBox20");
+        poolDialog->setChecked(true);
+        child<QCheckBox>("CheckBox17")->setChecked(false);
+        choose(QDate(2025, 3, 1));
+        QSignalSpy progress(&page(), &AnalysisPage::progressShown);
+        Dialogs::scriptAnswers({QStringLiteral("77")});
+
+        child<QPushButton>("BitBtn9")->click();
+        QVERIFY(page().running());
+        QVERIFY(!poolDialog->isChecked());
+        QVERIFY(!page().progressBar()->isHidden());
+        QVERIFY(!child<QPushButton>("BitBtn4")->isEnabled());
+        page().waitForAnalysis();
+
+        QVERIFY(poolDialog->isChecked());
+        QVERIFY(page().progressBar()->isHidden());
+        QVERIFY(child<QPushButton>("BitBtn4")->isEnabled());
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toInt(), progress.last().at(1).toInt());
+
+        const QString report = homeFile(AnalysisPage::backtestReportName());
+        const QStringList lines = reportLines(report);
+        QVERIFY2(lines.size() > 15, qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(Dialogs::shown().contains(QStringLiteral("open url:  | ") + QUrl::fromLocalFile(report).toString()));
+        QVERIFY(m_window->statusText(1).endsWith(QStringLiteral(" 77")));
+
+        const QString closing = lines.last();
+        QVERIFY2(closing.startsWith(QStringLiteral("zahlora-cli backtest ")), qPrintable(closing));
+        QVERIFY(closing.contains(QStringLiteral("--seed 77")));
+        QVERIFY(closing.contains(QStringLiteral("--days sat,mon")));
+        const QStringList arguments
+            = closing.section(QStringLiteral("  #"), 0, 0).mid(12).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QProcess cli;
+        cli.start(QStringLiteral(ZAHLORA_CLI), QStringList{QStringLiteral("--home"), m_home->path()} + arguments);
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        QStringList printed = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+        if (!printed.isEmpty() && printed.last().isEmpty())
+            printed.removeLast();
+        QCOMPARE(lines, printed);
+    }
+
+    void stoppedBacktestWritesNoReport()
+    {
+        auto *poolDialog = child<QCheckBox>("CheckBox20");
+        poolDialog->setChecked(true);
+        choose(QDate(1990, 1, 1));
+        Dialogs::scriptAnswers({QStringLiteral("5")});
+        child<QPushButton>("BitBtn9")->click();
+        QVERIFY(page().running());
+        QVERIFY(!page().stopButton()->isHidden());
+        page().stopButton()->click();
+        page().waitForAnalysis();
+
+        QVERIFY(!QFile::exists(homeFile(AnalysisPage::backtestReportName())));
+        QVERIFY(poolDialog->isChecked());
+        QVERIFY(page().stopButton()->isHidden());
+        for (const QString &shown : Dialogs::shown())
+            QVERIFY2(!shown.startsWith(QStringLiteral("open url")) && !shown.startsWith(QStringLiteral("error")),
+                     qPrintable(shown));
+    }
+
+    void closingDuringABacktestKeepsThePoolBox()
+    {
+        auto *poolDialog = child<QCheckBox>("CheckBox20");
+        poolDialog->setChecked(true);
+        choose(QDate(1990, 1, 1));
+        Dialogs::scriptAnswers({QStringLiteral("5")});
+        child<QPushButton>("BitBtn9")->click();
+        QVERIFY(page().running());
+        m_window->close();
+        QVERIFY(poolDialog->isChecked());
+        page().waitForAnalysis();
+        QVERIFY(!QFile::exists(homeFile(AnalysisPage::backtestReportName())));
+    }
+
+    void seedThatIsNoNumberShowsItsErrorAndRestoresThePoolBox()
+    {
+        auto *poolDialog = child<QCheckBox>("CheckBox20");
+        poolDialog->setChecked(true);
+        choose(QDate(2025, 3, 1));
+        Dialogs::scriptAnswers({QStringLiteral("abc")});
+        child<QPushButton>("BitBtn9")->click();
+        page().waitForAnalysis();
+        QVERIFY(Dialogs::shown().contains(QStringLiteral("error:  | Fehler bei Eingabe der ZufallsZahl")));
+        QVERIFY(poolDialog->isChecked());
+        QVERIFY(!QFile::exists(homeFile(AnalysisPage::backtestReportName())));
+    }
+
+    // A "No" to a hit question ends the replay without a report; threshold 7 never asks.
+    void replayEndsAtNoAndWritesAtTheEnd()
+    {
+        choose(QDate(2024, 1, 1));
+        Dialogs::scriptAnswers({QStringLiteral("3"), QVariant::fromValue(Dialogs::Answer::No)});
+        child<QPushButton>("BitBtn19")->click();
+        const QStringList asked = Dialogs::shown();
+        QCOMPARE(asked.filter(QStringLiteral("question:")).size(), 1);
+        QVERIFY(!QFile::exists(homeFile(AnalysisPage::replayReportName())));
+        QCOMPARE(child<QWidget>("PageControl1")->property("currentIndex").toInt(),
+                 child<QTabWidget>("PageControl1")->indexOf(child<QWidget>("TabSheet1")));
+
+        Dialogs::clearShown();
+        choose(QDate(2024, 1, 1));
+        Dialogs::scriptAnswers({QStringLiteral("7")});
+        child<QPushButton>("BitBtn19")->click();
+        QVERIFY(Dialogs::shown().filter(QStringLiteral("question:")).isEmpty());
+        const QString report = homeFile(AnalysisPage::replayReportName());
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray rtf = file.readAll();
+        QVERIFY(rtf.startsWith("{\\rtf"));
+        QVERIFY(rtf.contains("zahlora-cli replay --from "));
+        QVERIFY(Dialogs::shown().contains(QStringLiteral("open url:  | ") + QUrl::fromLocalFile(report).toString()));
+        // Row 1 holds the last replayed draw: the one before the newest.
+        QVERIFY(!child<QLineEdit>(sheet::fieldName(0, 0))->text().isEmpty());
+    }
+
+    void filterCostWritesItsReport()
+    {
+        choose(QDate(2025, 12, 31));
+        child<QPushButton>("FilterCostButton")->click();
+        QVERIFY(page().running());
+        page().waitForAnalysis();
+        const QString report = homeFile(AnalysisPage::filterReportName());
+        const QStringList lines = reportLines(report);
+        QVERIFY2(lines.size() > 5, qPrintable(Dialogs::shown().join(QLatin1Char('\n'))));
+        QVERIFY(lines.last().startsWith(QStringLiteral("zahlora-cli filter-cost ")));
+        QVERIFY(Dialogs::shown().contains(QStringLiteral("open url:  | ") + QUrl::fromLocalFile(report).toString()));
+    }
+};
+
+QTEST_MAIN(AnalysisTest)
+#include "analysis_ui_test.moc"
