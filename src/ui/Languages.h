@@ -35,11 +35,11 @@ public:
     // back. A missing base file applies nothing and is no error.
     bool load(const QString &baseFile, const QString &code);
 
+    QString baseFilePath() const;
+
 signals:
     // A language was applied to the windows.
     void applied();
-
-    QString baseFilePath() const;
 
 private:
     void setRadioGroup3Items(const QStringList &items);

@@ -322,6 +322,7 @@ private slots:
     void failedLanguageChangeKeepsTheLanguage()
     {
         // A messages "file" that is a folder cannot be read.
+        QVERIFY(QFile::remove(homeFile(QStringLiteral("land/meldungen.txt.fr"))));
         QVERIFY(QDir().mkpath(homeFile(QStringLiteral("land/meldungen.txt.fr"))));
         start();
         QCOMPARE(m_window->languages().index(), 1);
