@@ -215,6 +215,20 @@ private slots:
         QVERIFY(Dialogs::shown()[1].startsWith(QStringLiteral("error:")));
     }
 
+    void numberListSaveRefusesTheDrawFile()
+    {
+        start();
+        auto *dialog = m_window->findChild<QDialog *>(QStringLiteral("Form6"));
+        QVERIFY(dialog);
+        const QByteArray history = readFile(drawFile());
+        Dialogs::clearShown();
+        Dialogs::scriptAnswers({drawFile()});
+        test::control<QPushButton>(dialog, QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(readFile(drawFile()), history);
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QVERIFY(Dialogs::shown()[1].startsWith(QStringLiteral("error:")));
+    }
+
     // The run's copy of the generator does not overwrite a lucky number set meanwhile.
     void luckyNumberSetDuringARunIsKept()
     {
