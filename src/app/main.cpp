@@ -4,11 +4,14 @@
 #include "LanguageSupport.h"
 #include "LottoZahlen.h"
 
+#include "storage/AtomicFile.h"
+
 #include <QApplication>
 #include <QEventLoop>
-#include <QSaveFile>
 
 #include <cstdio>
+
+using namespace zahlora;
 
 namespace {
 
@@ -20,9 +23,9 @@ int writeLanguageBase(const QString &path)
     options.runDrawUpdate = false;
     LottoZahlen window(options);
     const QByteArray text = LanguageSupport::baseFileLines(window.windows()).join(QLatin1Char('\n')).toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF" + text) < 0 || !file.commit()) {
-        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    QString reason;
+    if (!atomicfile::write(path, "\xEF\xBB\xBF" + text, &reason)) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
         return 1;
     }
     return 0;

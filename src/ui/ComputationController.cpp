@@ -87,6 +87,8 @@ void ComputationController::startComputation()
     input.parameters = m_parameters.parameters();
     input.sheet = sheet;
     input.random = m_random;
+    m_seedAtStart = m_random.seed();
+    m_seedSetDuringRun = false;
     input.messages = m_context.messages();
 
     // The button goes back to the caption of the current language when the computation ends.
@@ -162,7 +164,10 @@ void ComputationController::finishComputation()
     const ComputationResult result = m_computation.result();
     m_candidateTimer->stop();
     m_context.window()->unsetCursor();
-    m_random = result.random;
+    // The run worked on a copy of the generator. A seed the user set meanwhile (the lucky
+    // number, the editor's random picks) is kept and takes effect in the next run.
+    if (!m_seedSetDuringRun && m_random.seed() == m_seedAtStart)
+        m_random = result.random;
     m_context.form().BitBtn4->setText(m_idleCaption);
     m_sheet.setEvaluating(true);
     switch (result.outcome) {
@@ -201,6 +206,8 @@ void ComputationController::setLuckyNumber()
     const QString preset = luckynumber::preset(m_random);
     const auto answer = Dialogs::input(m_context.window(), luckynumber::caption(m), luckynumber::prompt(m), preset);
     const QString status = luckynumber::apply(m_random, answer.value_or(preset), m);
+    if (m_running)
+        m_seedSetDuringRun = true;
     if (!status.isEmpty())
         m_context.showNotice(status);
 }
@@ -211,4 +218,19 @@ void ComputationController::editRowInPoolDialog(int row)
     if (!picked)
         return;
     m_sheet.fillRow(row, *picked);
+    // The row shows its hits at once, as after leaving a field.
+    if (m_sheet.evaluating())
+        m_sheet.evaluate();
+}
+
+void ComputationController::retranslateCaption()
+{
+    // A language applied while the computation runs gives the button its idle caption in the
+    // new language; the button keeps the stop caption until the run ends.
+    if (!m_running || m_stopRequested)
+        return;
+    QPushButton *button = m_context.form().BitBtn4;
+    m_idleCaption = button->text();
+    const QString stopCaption = m_context.messages().message(16);
+    button->setText(stopCaption.isEmpty() ? QStringLiteral("Stop") : stopCaption);
 }

@@ -47,6 +47,10 @@ public:
     // The single-tip editor for a row: the numbers picked in the dialog fill the row.
     void editRowInPoolDialog(int row);
 
+    // After a change of language: a running computation keeps its stop caption, now in the new
+    // language, and returns to the new idle caption when it ends.
+    void retranslateCaption();
+
 signals:
     void computationFinished();
 
@@ -66,6 +70,8 @@ private:
     Zahlenwahl &m_poolDialog;
 
     zahlora::Random m_random;
+    quint32 m_seedAtStart = 0;              // the generator's seed when the run took its copy
+    bool m_seedSetDuringRun = false;        // a lucky number was set while the run went on
     bool m_running = false;                 // Berechnunglaeuft
     std::atomic_bool m_stopRequested{false};
     QString m_idleCaption;                  // the start button's caption before the computation

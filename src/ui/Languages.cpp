@@ -37,32 +37,41 @@ void Languages::select(int index)
     if (index < 0 || index >= language::languageCount)
         return;
     const language::Language &chosen = language::languages[index];
-    load(baseFilePath(), QLatin1String(chosen.code));
+    // A language that cannot be read keeps the previous one, its check mark and `Sprache`.
+    if (!load(baseFilePath(), QLatin1String(chosen.code)))
+        return;
     m_index = index;
     for (const language::Language &l : language::languages)
         m_context.window()->findChild<QAction *>(QLatin1String(l.menuItem))->setChecked(l.index == index);
 }
 
-void Languages::load(const QString &baseFile, const QString &code)
+bool Languages::load(const QString &baseFile, const QString &code)
 {
     if (!QFileInfo::exists(baseFile))
-        return;
+        return true;
     QWidget *window = m_context.window();
+    // Every file of the language is read before anything changes: a file that cannot be read
+    // leaves the window in the language it had.
     QString error;
-    auto base = language::readLines(baseFile, &error);
-    if (!base) {
-        Dialogs::error(window, error);
-        return;
-    }
+    auto readIfPresent = [&error](const QString &path, std::optional<QStringList> &lines) {
+        if (!QFileInfo::exists(path))
+            return true;
+        lines = language::readLines(path, &error);
+        return lines.has_value();
+    };
+    const QString land = QFileInfo(baseFile).absolutePath() + QLatin1Char('/');
+    std::optional<QStringList> base;
     std::optional<QStringList> translation;
-    const QString translationPath = baseFile + QLatin1Char('.') + code;
-    if (QFileInfo::exists(translationPath)) {
-        translation = language::readLines(translationPath, &error);
-        if (!translation) {
-            Dialogs::error(window, error);
-            return;
-        }
+    std::optional<QStringList> radioItems;
+    std::optional<QStringList> messageLines;
+    if (!readIfPresent(baseFile, base) || !readIfPresent(baseFile + QLatin1Char('.') + code, translation)
+        || !readIfPresent(land + QStringLiteral("Radio3.txt.") + code, radioItems)
+        || !readIfPresent(land + QStringLiteral("meldungen.txt.") + code, messageLines)) {
+        Dialogs::error(window, error);
+        return false;
     }
+    if (!base)
+        return true;   // gone since it was looked for: nothing to apply
     language::Lookup lookup(std::move(*base), std::move(translation));
     // A language changes only the hints of the output labels, not what they show.
     const QList<QLabel *> outputLabels = m_outputLabels();
@@ -73,26 +82,16 @@ void Languages::load(const QString &baseFile, const QString &code)
     for (int i = 0; i < outputLabels.size(); ++i)
         outputLabels[i]->setText(shown[i]);
 
-    const QString land = QFileInfo(baseFile).absolutePath() + QLatin1Char('/');
-    const QString radioPath = land + QStringLiteral("Radio3.txt.") + code;
-    if (QFileInfo::exists(radioPath)) {
-        const auto items = language::readLines(radioPath, &error);
-        if (!items) {
-            Dialogs::error(window, error);
-            return;
-        }
-        setRadioGroup3Items(*items);
-    }
-    const QString messagesPath = land + QStringLiteral("meldungen.txt.") + code;
-    if (QFileInfo::exists(messagesPath)) {
-        const auto lines = language::readLines(messagesPath, &error);
-        if (!lines) {
-            Dialogs::error(window, error);
-            return;
-        }
-        m_context.form().Memo2->setPlainText(lines->join(QLatin1Char('\n')));
+    if (radioItems)
+        setRadioGroup3Items(*radioItems);
+    if (messageLines) {
+        // The table keeps the lines as read (non-breaking spaces included); the memo shows them.
+        m_context.form().Memo2->setPlainText(messageLines->join(QLatin1Char('\n')));
+        m_context.setMessages(MessageTable(*messageLines));
         m_context.form().SpeedButton900->setText(m_context.messages().message(14));
     }
+    emit applied();
+    return true;
 }
 
 void Languages::setRadioGroup3Items(const QStringList &items)

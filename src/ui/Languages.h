@@ -30,10 +30,16 @@ public:
     void select(int index);
 
     // Applies the base file (`Zahlora.txt`) with the translation of `code` beside it, then the
-    // `Radio3.txt.<code>` and `meldungen.txt.<code>` files found beside it.
-    void load(const QString &baseFile, const QString &code);
+    // `Radio3.txt.<code>` and `meldungen.txt.<code>` files found beside it. All of them are read
+    // first; when one cannot be read, the error box says why, nothing changes and false comes
+    // back. A missing base file applies nothing and is no error.
+    bool load(const QString &baseFile, const QString &code);
 
     QString baseFilePath() const;
+
+signals:
+    // A language was applied to the windows.
+    void applied();
 
 private:
     void setRadioGroup3Items(const QStringList &items);

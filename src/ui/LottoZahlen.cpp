@@ -127,6 +127,7 @@ void LottoZahlen::connectControls()
     connectClick(f.Losnummer, [this] { m_sheet->askTicketNumber(); });
 
     // The computation.
+    connect(m_languages.get(), &Languages::applied, m_computation.get(), &ComputationController::retranslateCaption);
     connect(f.BitBtn4, &QPushButton::clicked, m_computation.get(), &ComputationController::startOrStopComputation);
     connect(f.Berechnen1, &QAction::triggered, m_computation.get(), &ComputationController::startOrStopComputation);
     connect(f.SpeedButton13, &QPushButton::clicked, m_computation.get(), &ComputationController::setLuckyNumber);
@@ -303,16 +304,22 @@ bool LottoZahlen::loadSettings()
     binding.apply(loaded.values, settings::Group::A, settings::Group::C);
     if (loaded.losnummerCaption)
         m_ui->Losnummer->setText(*loaded.losnummerCaption);
+    // The language comes after the tip sheet and before the slip positions; an index outside
+    // 0..5 applies no language. A load that stopped in group A has no language yet; one that
+    // stopped later (group F) still applies the language and the values read before the stop.
+    if (!loaded.error || loaded.language) {
+        m_languages->setIndex(loaded.language.value_or(m_languages->index()));
+        m_languages->select(m_languages->index());
+        binding.apply(loaded.values, settings::Group::D, settings::Group::H);
+    }
     if (loaded.error) {
-        // A value that the start-up cannot do without was stored with a wrong type.
+        // A value that the start-up cannot do without was stored with a wrong type. The store
+        // is left as it is at shut-down: saving the window's values now would replace every
+        // value it still holds.
         Dialogs::error(this, loaded.error->message);
+        m_context->showNotice(settingsNotSavedNotice());
         return false;
     }
-    // The language comes after the tip sheet and before the slip positions; an index outside
-    // 0..5 applies no language.
-    m_languages->setIndex(loaded.language.value_or(m_languages->index()));
-    m_languages->select(m_languages->index());
-    binding.apply(loaded.values, settings::Group::D, settings::Group::H);
     m_sheet->setEvaluating(loaded.sortieren);
     m_parameters->setRunLimit(loaded.laufMax);
     return true;
@@ -347,8 +354,18 @@ void LottoZahlen::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+QString LottoZahlen::settingsNotSavedNotice()
+{
+    return QStringLiteral("The settings were not saved: the stored settings could not be read and are kept as they are.");
+}
+
 void LottoZahlen::saveSettings()
 {
+    // After a start-up that stopped, the store keeps what it holds.
+    if (m_startUpStopped) {
+        m_context->showNotice(settingsNotSavedNotice());
+        return;
+    }
     // Errors of the settings store are silent: the program ends either way.
     const SettingsBinding binding(this, windows().mid(1));
     settings::saveToFile(settingsFile(), binding.read());

@@ -72,6 +72,8 @@ public:
     void startUp();
     // The start-up ended early: a value it cannot do without was stored with a wrong type.
     bool startUpStopped() const { return m_startUpStopped; }
+    // The status-bar notice that the settings are not saved after a start-up that stopped.
+    static QString settingsNotSavedNotice();
     QString settingsFile() const;
 
     // The pages of the subsystems.

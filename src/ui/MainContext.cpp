@@ -6,6 +6,7 @@
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -23,6 +24,10 @@ MainContext::MainContext(QMainWindow *window, Ui::TForm1 &form, std::function<QD
     m_panel1 = new QLabel(window);
     window->statusBar()->addWidget(m_panel0);
     window->statusBar()->addWidget(m_panel1, 1);
+
+    // An empty memo is an empty table, not a table of one empty message.
+    const QString text = m_form.Memo2->toPlainText();
+    m_messages = MessageTable(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
 QWidget *MainContext::window() const
@@ -46,8 +51,14 @@ std::optional<QVector<DrawRecord>> MainContext::readHistory() const
 {
     DrawFile file(drawFilePath());
     auto records = file.readAll();
-    if (!records)
+    if (!records) {
         Dialogs::error(m_window, file.errorString());
+        return records;
+    }
+    // The pickers reach the first draw of the file, also when it lies before their design range.
+    const QDate earliest = earliestWindowDate(*records);
+    for (QDateEdit *picker : {m_form.DateTimePicker1, m_form.DateTimePicker2})
+        picker->setDateRange(earliest, drawdate::lastDrawDate());
     return records;
 }
 
@@ -58,9 +69,7 @@ QDate MainContext::today() const
 
 MessageTable MainContext::messages() const
 {
-    // An empty memo is an empty table, not a table of one empty message.
-    const QString text = m_form.Memo2->toPlainText();
-    return MessageTable(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+    return m_messages;
 }
 
 WeekdaySelection MainContext::weekdays() const

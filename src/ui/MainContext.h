@@ -35,13 +35,18 @@ public:
     void setHome(const QString &folder);
     void setDrawFileName(const QString &name) { m_drawFileName = name; }
     QString drawFilePath() const;
-    // The draw file's records; on an error the error box shows it and nullopt comes back.
+    // The draw file's records; on an error the error box shows it and nullopt comes back. Every
+    // read sets the range of both date pickers: from earliestWindowDate() of the records to
+    // the last date a picker takes.
     std::optional<QVector<zahlora::DrawRecord>> readHistory() const;
 
     QDate today() const;
 
-    // The message table of the current language: the lines of the hidden memo `Memo2`.
+    // The message table of the current language, held as the lines of its file (the hidden
+    // memo `Memo2` only shows them; a plain-text widget would turn non-breaking spaces into
+    // blanks). Until a language is applied, the memo's design lines.
     zahlora::MessageTable messages() const;
+    void setMessages(zahlora::MessageTable messages) { m_messages = std::move(messages); }
 
     // The weekday boxes and the statistics window (DateTimePicker2 .. DateTimePicker1).
     zahlora::WeekdaySelection weekdays() const;
@@ -63,4 +68,5 @@ private:
     QString m_drawFileName;
     QLabel *m_panel0;
     QLabel *m_panel1;
+    zahlora::MessageTable m_messages;
 };

@@ -8,7 +8,7 @@
 #include "ui_LottoZahlen.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -62,8 +62,14 @@ SheetPage::SheetPage(MainContext &context, const DrawNavigator &draws, QObject *
 
 bool SheetPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && m_evaluating)
-        evaluate();
+    // Only the user leaving a sheet field evaluates: focus that goes with the window (another
+    // window activated), to a popup or to the menu bar comes back to the same field.
+    if (event->type() == QEvent::FocusOut && m_evaluating) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason)
+            evaluate();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -184,6 +190,24 @@ void SheetPage::showRowComparison(int row, const Comparison &comparison)
 {
     m_hitsLabels[row]->setText(comparison.hitsText());
     setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
+}
+
+void SheetPage::showSearchComparisons(const std::array<Comparison, TipSheet::Rows> &comparisons)
+{
+    const TipSheet sheet = tipSheet();
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        // A row without a first number was not compared: it shows no hits and no colours.
+        bool compared = false;
+        sheet.fields[r][0].trimmed().toInt(&compared);
+        for (int f = 0; f < TipSheet::Fields; ++f) {
+            const int hit = compared ? comparisons[r].treffer[f] : 0;
+            setBaseColour(m_fields[r][f], hit == 1 ? hitColour : hit == 2 ? supplementaryColour : QColor());
+        }
+        if (compared)
+            showRowComparison(r, comparisons[r]);
+        else
+            m_hitsLabels[r]->clear();
+    }
 }
 
 void SheetPage::askAndClear()

@@ -52,6 +52,9 @@ public:
 
     // Shows a row's comparison with a found draw (the tip search) without touching the fields.
     void showRowComparison(int row, const zahlora::Comparison &comparison);
+    // Shows every row against one found draw: hits labels and field colours; rows that hold no
+    // number show neither.
+    void showSearchComparisons(const std::array<zahlora::Comparison, zahlora::TipSheet::Rows> &comparisons);
 
     // Asks, then clears the unlocked rows.
     void askAndClear();

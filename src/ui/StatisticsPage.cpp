@@ -70,11 +70,20 @@ void StatisticsPage::searchTips()
             if (view.rows[r])
                 m_sheet.showRowComparison(r, *view.rows[r]);
     };
+    // When the search ends, the draw shown in the header is the one every row is shown against.
+    auto showEnd = [&](int recordIndex) {
+        if (recordIndex < 0)
+            return;
+        m_draws.showFoundDraw(records->at(recordIndex), recordIndex);
+        m_sheet.showSearchComparisons(statistics::compareRows(sheet, records->at(recordIndex)));
+    };
     for (int i = 0; i < result.hits.size(); ++i) {
         showView(statistics::viewAtHit(*records, sheet, result, i));
         const DrawRecord &hit = records->at(result.hits[i].recordIndex);
-        if (Dialogs::question(window, m.message(8), statistics::hitQuestion(m, hit)) != Dialogs::Answer::Yes)
+        if (Dialogs::question(window, m.message(8), statistics::hitQuestion(m, hit)) != Dialogs::Answer::Yes) {
+            showEnd(result.hits[i].recordIndex);
             return;
+        }
     }
-    showView(statistics::viewAtEnd(*records, sheet, result));
+    showEnd(statistics::viewAtEnd(*records, sheet, result).recordIndex);
 }

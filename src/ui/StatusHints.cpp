@@ -43,7 +43,8 @@ bool StatusHints::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && !widget->toolTip().isEmpty())
+        // A control without a hint empties the panel, so no other control's hint stays.
+        if (widget)
             m_context.showNotice(widget->toolTip());
     }
     return QObject::eventFilter(watched, event);

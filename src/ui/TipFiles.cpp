@@ -7,9 +7,11 @@
 #include "ui_LottoZahlen.h"
 
 #include "history/DrawDate.h"
+#include "history/DrawFile.h"
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 using namespace zahlora;
@@ -25,10 +27,18 @@ TipFiles::TipFiles(MainContext &context, SheetPage &sheet, DrawNavigator &draws,
 void TipFiles::saveTips()
 {
     const QString proposed = tipfile::proposedName(m_context.today(), m_context.form().DateTimePicker1->date());
-    const QString path =
+    QString path =
         Dialogs::saveFileName(m_context.window(), QString(), m_context.home() + proposed, tipfile::dialogFilter());
     if (path.isEmpty())
         return;
+    // The default extension, added to a name given without one (the load filter shows only it).
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + tipfile::extension();
+    if (DrawFile(m_context.drawFilePath()).isSameFile(path)) {
+        Dialogs::error(m_context.window(),
+                       QStringLiteral("%1 is the draw file of the program; tips are not saved over it.").arg(path));
+        return;
+    }
     QString error;
     if (!tipfile::save(path, m_sheet.tipSheet(), &error))
         Dialogs::error(m_context.window(), error);
@@ -44,14 +54,18 @@ void TipFiles::loadTipsAndEvaluate()
 
 bool TipFiles::loadTipFile(const QString &path)
 {
-    TipSheet sheet = m_sheet.tipSheet();
+    // The file is read and checked first: one that cannot be read changes nothing on the sheet.
     QString error;
-    const bool loaded = tipfile::load(path, sheet, &error);
-    m_sheet.clearUnlockedRows();
-    m_sheet.setFieldTexts(loaded ? sheet : m_sheet.tipSheet());
-    if (!loaded)
+    const auto rows = tipfile::read(path, &error);
+    if (!rows) {
         Dialogs::error(m_context.window(), error);
-    return loaded;
+        return false;
+    }
+    TipSheet sheet = m_sheet.tipSheet();
+    tipfile::apply(sheet, *rows);
+    m_sheet.clearUnlockedRows();
+    m_sheet.setFieldTexts(sheet);
+    return true;
 }
 
 void TipFiles::writePrintout()

@@ -20,8 +20,9 @@ public:
     void saveTips();
     // Asks for a tip file, loads it and evaluates the sheet against the draw of the chosen date.
     void loadTipsAndEvaluate();
-    // Loads a tip file into the sheet (Textladen); the unlocked rows are cleared even when the
-    // file cannot be read. Returns whether it was read.
+    // Loads a tip file into the sheet (Textladen): the unlocked rows are cleared only once the
+    // file was read and found to be a tip file; otherwise the sheet stays as it was and the
+    // error box names the fault. Returns whether it was read.
     bool loadTipFile(const QString &path);
     // Writes the printout of the sheet for the next draw day and opens it.
     void writePrintout();

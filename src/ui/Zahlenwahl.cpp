@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "ui_Zahlenwahl.h"
 
+#include "history/DrawFile.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -241,6 +243,12 @@ void Zahlenwahl::SpeedButton1Click()
     // The default extension, added to a name given without one.
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + numberlist::fileSuffix();
+    // The program's draw file is never written over.
+    if (!m_folder.isEmpty() && DrawFile(QDir(m_folder).filePath(DrawFile::defaultFileName())).isSameFile(path)) {
+        Dialogs::error(this, QStringLiteral("%1 is the draw file of the program; the number list is not saved over it.")
+                                 .arg(path));
+        return;
+    }
     // A checked box without a weight is saved, and from now on shown, with weight 1.
     for (QCheckBox *b : m_boxes)
         if (b->isChecked() && weightOf(b).isEmpty())

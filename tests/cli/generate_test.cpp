@@ -79,6 +79,28 @@ TEST_F(Generate, SameArgumentsSameOutput)
     EXPECT_NE(other.out, first.out);
 }
 
+// One seed with the design parameters on the bundled history gives exactly this sheet: the order
+// in which the run draws and the order of the candidate pool are part of what a seed means.
+TEST_F(Generate, SeedWithDesignParametersGivesThisSheet)
+{
+    const Output run = cli(home, {QStringLiteral("--today"), QStringLiteral("2026-01-10"), QStringLiteral("generate"),
+                                  QStringLiteral("--seed"), QStringLiteral("4711"), QStringLiteral("--to"),
+                                  QStringLiteral("2025-06-30")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 15) << run.out.toStdString();
+    const QStringList expected{
+        QStringLiteral("seed: 4711"),
+        QStringLiteral("row 1: 7 8 12 15 28 31"),
+        QStringLiteral("row 2: 9 12 20 28 38 43"),
+        QStringLiteral("row 3: 7 8 15 20 24 43"),
+        QStringLiteral("row 4: 2 3 7 12 21 35"),
+        QStringLiteral("row 5: 2 20 24 26 28 34"),
+    };
+    EXPECT_EQ(lines.mid(0, expected.size()), expected) << run.out.toStdString();
+    EXPECT_EQ(lines[13], QStringLiteral("runs: 22"));
+}
+
 TEST_F(Generate, OptionsShapeTheSheet)
 {
     const Output run = cli(home, {QStringLiteral("generate"), QStringLiteral("--seed"), QStringLiteral("1"),

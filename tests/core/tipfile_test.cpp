@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
 
@@ -354,11 +356,22 @@ TEST(TipPrintout, PrintedRowWithAnEmptyFieldIsAnError)
     EXPECT_FALSE(printout::lines(sheet, QDate(2025, 12, 31), QLocale::c(), &error));
     EXPECT_FALSE(error.isEmpty());
 
+}
+
+// A printout that cannot be written leaves the earlier printout of the same folder whole.
+TEST(TipPrintout, FailedWriteKeepsTheEarlierPrintout)
+{
     QTemporaryDir home;
     const QString path = home.filePath(s("Tipp.txt"));
     writeBytes(path, "earlier printout\n");
-    QDir().mkpath(home.filePath(s("sub")));
-    writeBytes(home.filePath(s("sub/Tipp.txt")), "x");
-    EXPECT_FALSE(printout::write(home.filePath(s("sub/Tipp.txt")), {s("a")}, nullptr, &error));
+    const QStringList lines{s("Tessmars Lotto-Tipp für Mittwoch 31.12.25"), QString(46, u'~'), QString(),
+                            s(" 1. Tipp:  3   17   22   30   41   45")};
+    const auto result = test::underFileSizeLimit(20, [&](QString &error) {
+        return printout::write(home.path(), lines, nullptr, &error);
+    });
+    if (!result)
+        GTEST_SKIP() << "this system does not let a test limit the size of files";
+    EXPECT_FALSE(result->succeeded);
+    EXPECT_FALSE(result->error.isEmpty());
     EXPECT_EQ(readBytes(path), QByteArray("earlier printout\n"));
 }
