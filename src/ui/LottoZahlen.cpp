@@ -76,8 +76,16 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     // Coming pages: the draw update and the manual entry of the "Datenbank" page, the
     // analyses, the hand-overs to the shop and the click-script runner.
 
+    // Texts the program makes itself follow a language change.
+    connect(m_languages.get(), &Languages::languageChanged, this, [this] {
+        m_draws->redrawTexts();
+        m_sheet->showTicketNumber();
+        m_statistics->redrawInLanguage();
+    });
+
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
+    m_form6->setMessages([this] { return m_context->messages(); });
 
     connectControls();
     m_hints = std::make_unique<StatusHints>(*m_context, this);
@@ -148,7 +156,7 @@ void LottoZahlen::connectControls()
     }
 
     // Help, links and closing.
-    connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] { WebLinks::openDocumentation(m_context->home()); });
+    connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] { WebLinks::openDocumentation(m_context->home(), languageIndex()); });
     connect(f.Schlieen1, &QAction::triggered, this, &QWidget::close);
     for (QLabel *banner : {f.Label43, f.Label44})
         connectClick(banner, &WebLinks::openHomePage);

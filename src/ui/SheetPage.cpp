@@ -7,10 +7,13 @@
 #include "WinSound.h"
 #include "ui_LottoZahlen.h"
 
+#include "i18n/MessageIndex.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 using namespace zahlora;
 
@@ -147,7 +150,7 @@ void SheetPage::applyInputRule(QLineEdit *field)
 
 int SheetPage::evaluate()
 {
-    const SheetEvaluation evaluation = komplettcheck(tipSheet(), m_draws.current().zahl, m_evaluating);
+    const SheetEvaluation evaluation = komplettcheck(tipSheet(), m_draws.current(), m_evaluating);
     m_statistik = evaluation.statistik;
     if (!m_evaluating)
         return 0;
@@ -159,6 +162,7 @@ int SheetPage::evaluate()
             for (QLineEdit *field : m_fields[r])
                 setBaseColour(field, QColor());
             m_hitsLabels[r]->clear();
+            m_hitsLabels[r]->setToolTip(QString());
             m_sumLabels[r]->clear();
             continue;
         }
@@ -184,6 +188,9 @@ void SheetPage::showRowComparison(int row, const Comparison &comparison)
 {
     m_hitsLabels[row]->setText(comparison.hitsText());
     setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
+    // The hint names the division won and its odds under the draw's rule.
+    m_hitsLabels[row]->setToolTip(prize::divisionHint(comparison.rule, comparison.division(),
+                                                      m_context.messages().message(message::prizeHint), QLocale()));
 }
 
 void SheetPage::askAndClear()
@@ -201,6 +208,7 @@ void SheetPage::clearUnlockedRows()
         for (QLineEdit *field : m_fields[r])
             field->clear();
         m_hitsLabels[r]->clear();
+        m_hitsLabels[r]->setToolTip(QString());
         m_sumLabels[r]->clear();
     }
 }
@@ -212,6 +220,14 @@ void SheetPage::askTicketNumber()
     if (const auto answer = Dialogs::input(m_context.window(), m.message(54), prompt, m_ticketNumber))
         m_ticketNumber = *answer;
     m_context.form().Losnummer->setText(prompt + m_ticketNumber);
+}
+
+void SheetPage::showTicketNumber()
+{
+    const MessageTable m = m_context.messages();
+    m_context.form().Losnummer->setText(m_ticketNumber.isEmpty()
+                                            ? m.message(message::ticketUnknown, QStringLiteral("Scheinnummer?"))
+                                            : m.message(12, QStringLiteral("ScheinNr")) + QStringLiteral(": ") + m_ticketNumber);
 }
 
 void SheetPage::setSoundFile(const QString &path)

@@ -61,6 +61,8 @@ public:
     void askTicketNumber();
     const QString &ticketNumber() const { return m_ticketNumber; }
     void setTicketNumber(const QString &number) { m_ticketNumber = number; }
+    // Shows the ticket number in `Losnummer` in the language now chosen ("Scheinnummer?" without one).
+    void showTicketNumber();
 
     void setSoundFile(const QString &path);
     int winSoundCount() const;

@@ -35,14 +35,35 @@ void StatisticsPage::showStatistic(statistics::Kind kind)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_chart->show(statistics::compute(kind, *records, m_context.statisticsWindow(), m_context.messages()));
     QApplication::restoreOverrideCursor();
+    m_shownKind = kind;
+    m_shownSeries = m_chart->shown();
     if (statistics::showsChartPage(kind))
         showChartPage();
 }
 
 void StatisticsPage::showTipDistribution()
 {
-    m_chart->show(statistics::tipDistribution(m_sheet.tipSheet()));
+    m_chart->show(statistics::tipDistribution(m_sheet.tipSheet(), m_context.messages()));
+    m_shownKind.reset();
+    m_shownSeries = m_chart->shown();
     showChartPage();
+}
+
+void StatisticsPage::redrawInLanguage()
+{
+    // Only a statistic this page drew and the chart still shows is made again; the page on
+    // display stays.
+    if (m_shownSeries.points.isEmpty() || !(m_chart->shown() == m_shownSeries))
+        return;
+    if (m_shownKind) {
+        const auto records = m_context.readHistory();
+        if (!records)
+            return;
+        m_chart->show(statistics::compute(*m_shownKind, *records, m_context.statisticsWindow(), m_context.messages()));
+    } else {
+        m_chart->show(statistics::tipDistribution(m_sheet.tipSheet(), m_context.messages()));
+    }
+    m_shownSeries = m_chart->shown();
 }
 
 void StatisticsPage::searchTips()

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class DrawNavigator;
 class MainContext;
 class SheetPage;
@@ -42,9 +44,14 @@ public:
     // page, asking after each whether to go on.
     void searchTips();
 
+    // Draws the statistic on display again with the titles of the language now chosen.
+    void redrawInLanguage();
+
 private:
     MainContext &m_context;
     SheetPage &m_sheet;
     DrawNavigator &m_draws;
     StatisticsChart *m_chart;
+    std::optional<zahlora::statistics::Kind> m_shownKind; // none: the tip distribution
+    zahlora::Series m_shownSeries;                        // what this page drew last
 };

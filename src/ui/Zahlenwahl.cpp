@@ -21,9 +21,6 @@ namespace {
 
 const char *const WeightProperty = "weight";
 
-QString designCaption() { return QStringLiteral("Welche Zahlen für die Berechnung"); }
-QString afterEditCaption() { return QStringLiteral("Zahlen für Berechnung wählen"); }
-QString zufallCaption() { return QStringLiteral("Zufall"); }
 
 } // namespace
 
@@ -160,12 +157,23 @@ void Zahlenwahl::clearMarks()
         mark(b, false);
 }
 
+void Zahlenwahl::setMessages(std::function<MessageTable()> messages)
+{
+    m_messages = std::move(messages);
+}
+
+QString Zahlenwahl::text(int index, const QString &german) const
+{
+    return m_messages ? m_messages().message(index, german) : german;
+}
+
 // --- Weights ---------------------------------------------------------------------------------
 
 void Zahlenwahl::showWeight(const QCheckBox *b)
 {
-    m_ui->StatusBar1->showMessage(QStringLiteral("Die Zahl ") + b->text() + QStringLiteral(" geht mit der Gewichtung ")
-                                  + weightOf(b) + QStringLiteral(" in die Berechnung ein"));
+    m_ui->StatusBar1->showMessage(
+        text(message::poolDialogWeightHint, QStringLiteral("Die Zahl %1 geht mit der Gewichtung %2 in die Berechnung ein"))
+            .arg(b->text(), weightOf(b)));
 }
 
 // After a click has toggled the box (or for a right-button release, untoggled): a checked box
@@ -235,7 +243,7 @@ QString Zahlenwahl::proposedFileName() const
 void Zahlenwahl::SpeedButton1Click()
 {
     QString path = Dialogs::saveFileName(this, m_ui->SpeedButton1->toolTip(), proposedFileName(),
-                                         numberlist::fileFilter());
+                                         numberlist::fileFilter(m_messages ? m_messages() : MessageTable()));
     if (path.isEmpty())
         return;
     // The default extension, added to a name given without one.
@@ -253,7 +261,7 @@ void Zahlenwahl::SpeedButton1Click()
 void Zahlenwahl::SpeedButton2Click()
 {
     const QString path = Dialogs::openFileName(this, m_ui->SpeedButton2->toolTip(), proposedFileName(),
-                                               numberlist::fileFilter());
+                                               numberlist::fileFilter(m_messages ? m_messages() : MessageTable()));
     if (path.isEmpty())
         return;
     QString error;
@@ -272,10 +280,10 @@ PoolDialogAnswer Zahlenwahl::showPool(const NumberList &shown)
 {
     // The state a newly created dialog has, loaded from the pool.
     stopAnimation();
-    setWindowTitle(designCaption());
+    setWindowTitle(text(message::poolDialogCaption, QStringLiteral("Welche Zahlen für die Berechnung")));
     m_ui->BitBtn3->show();
     m_ui->BitBtn4->hide();
-    m_ui->BitBtn4->setText(QStringLiteral("&Zufall"));
+    m_ui->BitBtn4->setText(text(message::poolDialogRandom, QStringLiteral("&Zufall")));
     m_ui->StatusBar1->clearMessage();
     m_tippreihe.fill(0);
     m_maxTipp = 0;
@@ -302,7 +310,7 @@ PoolDialogAnswer Zahlenwahl::showPool(const NumberList &shown)
 
 std::optional<QList<int>> Zahlenwahl::TippEdit(int row, const std::array<QString, 6> &fields)
 {
-    setWindowTitle(QStringLiteral("Zahlen für %1. Tipp").arg(row + 1));
+    setWindowTitle(text(message::tipEditorCaption, QStringLiteral("Zahlen für %1. Tipp")).arg(row + 1));
     m_ui->BitBtn3->hide();
     m_ui->BitBtn4->show();
     m_maxTipp = 6;
@@ -337,7 +345,7 @@ std::optional<QList<int>> Zahlenwahl::TippEdit(int row, const std::array<QString
     m_ui->BitBtn3->show();
     m_ui->BitBtn4->hide();
     clearMarks();
-    setWindowTitle(afterEditCaption());
+    setWindowTitle(text(message::poolDialogCaptionEdited, QStringLiteral("Zahlen für Berechnung wählen")));
     return picked;
 }
 
@@ -362,7 +370,7 @@ void Zahlenwahl::BitBtn4Click()
 void Zahlenwahl::Timer1Timer()
 {
     const int maxTipp = std::clamp(m_maxTipp, 0, 26);
-    m_ui->BitBtn4->setText(QString::number(m_losgeht) + QStringLiteral(" Stopp"));
+    m_ui->BitBtn4->setText(text(message::poolDialogStopCountdown, QStringLiteral("%1 Stopp")).arg(m_losgeht));
     for (QCheckBox *b : m_boxes)
         b->setChecked(false);
     clearMarks();
@@ -389,7 +397,7 @@ void Zahlenwahl::Timer1Timer()
 void Zahlenwahl::stopAnimation()
 {
     m_timer->stop();
-    m_ui->BitBtn4->setText(zufallCaption());
+    m_ui->BitBtn4->setText(text(message::poolDialogRandom, QStringLiteral("&Zufall")).remove(QLatin1Char('&')));
     m_losgeht = 1;
 }
 

@@ -93,7 +93,7 @@ Series evenPerDraw(const QVector<DrawRecord> &records, const DrawWindow &window,
 // a fixed axis; reads the 72 fields row by row, left to right, and stops at the first field
 // that is not an integer. An integer outside 1..45 is passed over without a count and the
 // counting goes on. Title: the fixed text "Zahlenverteilung des Tippes".
-Series tipDistribution(const TipSheet &sheet);
+Series tipDistribution(const TipSheet &sheet, const MessageTable &messages = {});
 
 // --- The statistics the chart's tool buttons and the tip computation run, by kind.
 
