@@ -122,3 +122,17 @@ Error: %1 %2
 Cargando
 %1 bytes recibidos
 ¡Sin garantía de que los números sean correctos!
+Número
+Suma de los números
+Cantidad por sorteo
+Par desde el número
+Trío desde el número
+Cuarteto desde el número
+Frecuencia
+Sorteos
+Sorteos desde la última salida
+Guardar el gráfico como PNG …
+Guardar los valores como CSV …
+Imagen PNG (*.png)
+Archivo CSV (*.csv)
+Guardar

@@ -9,6 +9,8 @@
 class DrawNavigator;
 class MainContext;
 class SheetPage;
+class QAction;
+class QToolButton;
 class StatisticsChart;
 
 // The statistics of the draw history on the chart `Chart1` of the "Diagramm" page (the buttons
@@ -47,11 +49,20 @@ public:
     // Draws the statistic on display again with the titles of the language now chosen.
     void redrawInLanguage();
 
+    // Saves the chart as a PNG picture or its values as CSV, asking for the file.
+    void saveChartPicture();
+    void saveChartValues();
+
 private:
+    void showSaveTexts();
+
     MainContext &m_context;
     SheetPage &m_sheet;
     DrawNavigator &m_draws;
     StatisticsChart *m_chart;
+    QAction *m_savePng;
+    QAction *m_saveCsv;
+    QToolButton *m_saveButton = nullptr;
     std::optional<zahlora::statistics::Kind> m_shownKind; // none: the tip distribution
     zahlora::Series m_shownSeries;                        // what this page drew last
 };

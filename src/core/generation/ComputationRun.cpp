@@ -346,8 +346,8 @@ ComputationResult Run::execute()
     res.runs = m_runs;
     res.random = m_random;
     res.historyChecks = counting.calls;
-    if (counting.calls > 0)
-        res.chart = Series(); // a history check empties the statistics series
+    // The history checks work on their own series: the chart keeps the pool's last statistic
+    // rather than going blank.
     if (res.outcome == ComputationResult::Outcome::Failed)
         return res;
     res.status = m_runs < m_laufMax && !exhausted ? computation::finishedStatus(m_in.messages)

@@ -103,8 +103,8 @@ struct ComputationResult
     QDate endDate;                       // DateTimePicker1 after the run: the date of that draw
     RecentDraws recent;                  // last, second-last and third-last draw
     CandidatePool pool;                  // the pool the tips were drawn from
-    std::optional<Series> chart;         // what the chart shows afterwards (nullopt: unchanged);
-                                         // empty after a history check ran
+    std::optional<Series> chart;         // what the chart shows afterwards: the pool's last
+                                         // statistic (nullopt: unchanged), never an empty series
     qint64 historyChecks = 0;            // calls of Secheroderfuenfer and dreierodervierer
 };
 

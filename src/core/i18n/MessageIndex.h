@@ -60,6 +60,22 @@ inline constexpr int updateLoading = 121;        // "Loading"
 inline constexpr int updateReceived = 122;       // "Received %1 bytes"
 inline constexpr int updateNoWarranty = 123;     // "Keine Gewähr für die Richtigkeit der Zahlen!"
 
+// The chart: the axis titles, saving the chart and its values.
+inline constexpr int axisNumber = 124;        // "Zahl"
+inline constexpr int axisSum = 125;
+inline constexpr int axisCountPerDraw = 126;
+inline constexpr int axisPair = 127;
+inline constexpr int axisTriple = 128;
+inline constexpr int axisQuad = 129;
+inline constexpr int axisFrequency = 130;
+inline constexpr int axisDraws = 131;
+inline constexpr int axisOverdue = 132;
+inline constexpr int chartSavePng = 133;
+inline constexpr int chartSaveCsv = 134;
+inline constexpr int filterPng = 135;
+inline constexpr int filterCsv = 136;
+inline constexpr int chartSave = 137;
+
 // The short weekday name by the draw file's weekday number (1 Sunday .. 7 Saturday).
 inline constexpr int weekday(int weekdayNumber)
 {

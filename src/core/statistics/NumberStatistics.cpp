@@ -86,6 +86,8 @@ Series tipDistribution(const TipSheet &sheet, const MessageTable &messages)
     }
     Series series = numberBars(count);
     series.bottomTitle = messages.message(message::chartTipDistribution, QStringLiteral("Zahlenverteilung des Tippes"));
+    series.xTitle = messages.message(message::axisNumber, QStringLiteral("Zahl"));
+    series.yTitle = messages.message(message::axisFrequency, QStringLiteral("Häufigkeit"));
     return series;
 }
 

@@ -105,6 +105,11 @@ inline constexpr std::array<Kind, 9> allKinds = {Kind::Distribution, Kind::Overd
 
 Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages);
 
+// The values of a statistic as text: one line "x,y" per bar, then "axis: auto" or
+// "axis: MIN MAX", then "title: " and the title (what `zahlora-cli stats` prints and the chart
+// page saves as CSV).
+QStringList valueLines(const Series &series);
+
 // Short names: distribution, overdue, pairs, triples, quads, sums, primes, odd, even.
 QString kindName(Kind kind);
 std::optional<Kind> kindFromName(const QString &name);
