@@ -136,3 +136,5 @@ Guardar los valores como CSV …
 Imagen PNG (*.png)
 Archivo CSV (*.csv)
 Guardar
+Aciertos
+Suma

@@ -1,6 +1,7 @@
 #include "LottoZahlen.h"
 
 #include "ComputationController.h"
+#include "DateTyping.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
 #include "LabelClick.h"
@@ -80,6 +81,7 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     connect(m_languages.get(), &Languages::languageChanged, this, [this] {
         m_draws->redrawTexts();
         m_sheet->showTicketNumber();
+        m_sheet->showColumnHeadings();
         m_statistics->redrawInLanguage();
     });
 
@@ -89,6 +91,8 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
 
     connectControls();
     m_hints = std::make_unique<StatusHints>(*m_context, this);
+    for (QWidget *w : windows())
+        DateTyping::installOn(w);
 }
 
 LottoZahlen::~LottoZahlen() = default;

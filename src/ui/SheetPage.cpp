@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -61,6 +62,56 @@ SheetPage::SheetPage(MainContext &context, const DrawNavigator &draws, QObject *
         connectClick(m_rowLabels[r], [this, r] { toggleLock(r); });
     }
     connectClick(context.form().Losnummer, [this] { askTicketNumber(); });
+    addColumnHeadings();
+}
+
+void SheetPage::addColumnHeadings()
+{
+    // The rows of the sheet's grid move down by one; the first row takes the headings over the
+    // hits and the sum column.
+    auto *grid = qobject_cast<QGridLayout *>(m_hitsLabels[0]->parentWidget()->layout());
+    const int index = grid ? grid->indexOf(m_hitsLabels[0]) : -1;
+    if (index < 0)
+        return;
+    int row = 0, hitsColumn = 0, span = 0;
+    grid->getItemPosition(index, &row, &hitsColumn, &span, &span);
+    int sumColumn = hitsColumn + 1;
+    const int sumIndex = grid->indexOf(m_sumLabels[0]);
+    if (sumIndex >= 0)
+        grid->getItemPosition(sumIndex, &row, &sumColumn, &span, &span);
+    struct Placed
+    {
+        QLayoutItem *item;
+        int row, column, rows, columns;
+    };
+    QList<Placed> placed;
+    while (grid->count() > 0) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+        p.item = grid->takeAt(0);
+        placed << p;
+    }
+    for (const Placed &p : placed)
+        grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+    m_hitsHeading = new QLabel(m_hitsLabels[0]->parentWidget());
+    m_sumHeading = new QLabel(m_hitsLabels[0]->parentWidget());
+    QFont bold = m_hitsHeading->font();
+    bold.setBold(true);
+    m_hitsHeading->setFont(bold);
+    m_sumHeading->setFont(bold);
+    m_sumHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_hitsHeading, 0, hitsColumn);
+    grid->addWidget(m_sumHeading, 0, sumColumn);
+    showColumnHeadings();
+}
+
+void SheetPage::showColumnHeadings()
+{
+    if (!m_hitsHeading)
+        return;
+    const MessageTable m = m_context.messages();
+    m_hitsHeading->setText(m.message(message::hitsHeading, QStringLiteral("Treffer")));
+    m_sumHeading->setText(m.message(message::sumHeading, QStringLiteral("QS")));
 }
 
 bool SheetPage::eventFilter(QObject *watched, QEvent *event)

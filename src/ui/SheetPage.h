@@ -63,6 +63,8 @@ public:
     void setTicketNumber(const QString &number) { m_ticketNumber = number; }
     // Shows the ticket number in `Losnummer` in the language now chosen ("Scheinnummer?" without one).
     void showTicketNumber();
+    // The headings over the hits and sum columns, in the language now chosen.
+    void showColumnHeadings();
 
     void setSoundFile(const QString &path);
     int winSoundCount() const;
@@ -75,6 +77,7 @@ protected:
 
 private:
     void setLocked(int row, bool locked);
+    void addColumnHeadings();
     void applyInputRule(QLineEdit *field);
 
     MainContext &m_context;
@@ -84,6 +87,8 @@ private:
     std::array<QLabel *, zahlora::TipSheet::Rows> m_rowLabels{};
     std::array<QLabel *, zahlora::TipSheet::Rows> m_hitsLabels{};
     std::array<QLabel *, zahlora::TipSheet::Rows> m_sumLabels{};
+    QLabel *m_hitsHeading = nullptr;
+    QLabel *m_sumHeading = nullptr;
 
     QString m_ticketNumber;
     bool m_evaluating = false;   // sortieren

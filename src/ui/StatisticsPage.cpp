@@ -32,18 +32,16 @@ StatisticsPage::StatisticsPage(MainContext &context, SheetPage &sheet, DrawNavig
     , m_savePng(new QAction(this))
     , m_saveCsv(new QAction(this))
 {
-    m_savePng->setObjectName(QStringLiteral("ChartSavePng"));
-    m_saveCsv->setObjectName(QStringLiteral("ChartSaveCsv"));
     connect(m_savePng, &QAction::triggered, this, [this] { saveChartPicture(); });
     connect(m_saveCsv, &QAction::triggered, this, [this] { saveChartValues(); });
 
     // Both from the chart's context menu and from a button beside the chart's other buttons.
+    // They take their texts from the message table, so they carry no name for the language files.
     QChartView *view = context.form().Chart1;
     view->addAction(m_savePng);
     view->addAction(m_saveCsv);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_saveButton = new QToolButton(view->parentWidget());
-    m_saveButton->setObjectName(QStringLiteral("ChartSaveButton"));
     m_saveButton->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_saveButton);
     menu->addAction(m_savePng);

@@ -52,6 +52,9 @@ public:
     // Saves the chart as a PNG picture or its values as CSV, asking for the file.
     void saveChartPicture();
     void saveChartValues();
+    QAction *saveChartPictureAction() const { return m_savePng; }
+    QAction *saveChartValuesAction() const { return m_saveCsv; }
+    QToolButton *saveChartButton() const { return m_saveButton; }
 
 private:
     void showSaveTexts();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -116,6 +117,19 @@ void Zahlenwahl::setWeight(QCheckBox *b, const QString &weight)
     // The tool tip shows the weight; the property stays the weight even if a language file
     // gives the box a hint of its own.
     b->setToolTip(weight);
+    // The weight also stands at the box's right edge, readable without hovering.
+    auto *shown = b->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shown) {
+        shown = new QLabel(b);
+        shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont small = shown->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        shown->setFont(small);
+        shown->setForegroundRole(QPalette::Dark);
+    }
+    shown->setText(weight);
+    shown->setGeometry(b->rect().adjusted(0, 0, -3, 0));
 }
 
 NumberList Zahlenwahl::numberList() const
@@ -149,6 +163,10 @@ void Zahlenwahl::mark(QCheckBox *b, bool marked)
     QPalette p = b->palette();
     p.setColor(QPalette::Window, marked ? QColor(Qt::yellow) : palette().color(QPalette::ToolTipBase));
     b->setPalette(p);
+    // A marked number also stands out in bold.
+    QFont f = b->font();
+    f.setBold(marked);
+    b->setFont(f);
 }
 
 void Zahlenwahl::clearMarks()
@@ -227,6 +245,9 @@ bool Zahlenwahl::eventFilter(QObject *watched, QEvent *event)
                 CheckBox17MouseDown(b, e->button());
         } else if (event->type() == QEvent::MouseMove) {
             CheckBox1MouseMove(b);
+        } else if (event->type() == QEvent::Resize) {
+            if (auto *shown = b->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                shown->setGeometry(b->rect().adjusted(0, 0, -3, 0));
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -28,7 +28,7 @@ namespace {
 
 // The first and the last line of the fixed texts.
 constexpr int firstFixed = message::computationFinished;
-constexpr int lastFixed = message::chartSave;
+constexpr int lastFixed = message::sumHeading;
 
 MessageTable table(const char *code)
 {

@@ -1,6 +1,7 @@
 // The texts the window makes itself follow the language: the draw text, the sum, the ticket
 // label, the chart's title and Qt's own dialogs.
 
+#include "DateTyping.h"
 #include "Dialogs.h"
 #include "LottoZahlen.h"
 #include "MainContext.h"
@@ -13,6 +14,7 @@
 
 #include <QCategoryAxis>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -82,6 +84,27 @@ private slots:
         const Series expected = statistics::compute(statistics::Kind::Distribution, *records,
                                                     m_window->context().statisticsWindow(), m);
         QCOMPARE(m_window->statisticsPage().chart()->shown().bottomTitle, expected.bottomTitle);
+    }
+
+    void aWholeDateCanBeTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("with points") << QStringLiteral("20.12.2025") << QDate(2025, 12, 20);
+        QTest::newRow("digits only") << QStringLiteral("20122025") << QDate(2025, 12, 20);
+        QTest::newRow("one-digit day and month") << QStringLiteral("3.1.2026") << QDate(2026, 1, 3);
+    }
+
+    void aWholeDateCanBeTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        auto *picker = child<QDateEdit>("DateTimePicker1");
+        picker->setDate(QDate(2024, 6, 15));
+        picker->setCurrentSection(QDateTimeEdit::YearSection); // whichever section is selected
+        QTest::keyClicks(picker, typed);
+        QCOMPARE(picker->date(), date);
+        QCOMPARE(DateTyping::parse(QStringLiteral("31.02.2025")), QDate());
     }
 
     void qtDialogsSpeakTheLanguage()

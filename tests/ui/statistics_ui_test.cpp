@@ -68,17 +68,19 @@ private slots:
     {
         child<QPushButton>("Button3")->click(); // triples
         auto *page = &m_window->statisticsPage();
-        QVERIFY(child<QToolButton>("ChartSaveButton")->isVisibleTo(child<QWidget>("TabSheet5")));
+        QVERIFY(page->saveChartButton()->isVisibleTo(child<QWidget>("TabSheet5")));
+        QVERIFY(child<QWidget>("Chart1")->actions().contains(page->saveChartPictureAction()));
+        QVERIFY(child<QWidget>("Chart1")->actions().contains(page->saveChartValuesAction()));
         const QString png = m_home->filePath(QStringLiteral("chart.png"));
         Dialogs::scriptAnswers({png});
-        child<QAction>("ChartSavePng")->trigger();
+        page->saveChartPictureAction()->trigger();
         QImage picture(png);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() > 100 && picture.height() > 100);
 
         // The values without an extension get ".csv"; they are what `zahlora-cli stats` prints.
         Dialogs::scriptAnswers({m_home->filePath(QStringLiteral("chart"))});
-        child<QAction>("ChartSaveCsv")->trigger();
+        page->saveChartValuesAction()->trigger();
         QFile csv(m_home->filePath(QStringLiteral("chart.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const auto records = context().readHistory();

@@ -76,6 +76,10 @@ inline constexpr int filterPng = 135;
 inline constexpr int filterCsv = 136;
 inline constexpr int chartSave = 137;
 
+// The headings over the hits and sum columns of the tip sheet.
+inline constexpr int hitsHeading = 138;          // "Treffer"
+inline constexpr int sumHeading = 139;           // "QS"
+
 // The short weekday name by the draw file's weekday number (1 Sunday .. 7 Saturday).
 inline constexpr int weekday(int weekdayNumber)
 {
