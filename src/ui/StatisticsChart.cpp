@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPixmap>
 #include <QStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>

@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace zahlora;
 using zahlora::test::draw;

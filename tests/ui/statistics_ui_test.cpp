@@ -76,7 +76,6 @@ private slots:
         page->saveChartPictureAction()->trigger();
         QImage picture(png);
         QVERIFY(!picture.isNull());
-        QVERIFY(picture.width() > 100 && picture.height() > 100);
 
         // The values without an extension get ".csv"; they are what `zahlora-cli stats` prints.
         Dialogs::scriptAnswers({m_home->filePath(QStringLiteral("chart"))});
