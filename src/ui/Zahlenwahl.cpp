@@ -40,6 +40,8 @@ Zahlenwahl::Zahlenwahl(QWidget *parent)
         // A box checked in the form design starts with an empty weight, like every other box.
         setWeight(b, QString());
         b->setAutoFillBackground(true);
+        // Room for the weight at the box's right edge.
+        b->setMinimumWidth(b->sizeHint().width() + b->fontMetrics().horizontalAdvance(QStringLiteral("999")));
         b->setMouseTracking(true);   // the status line follows the mouse over the boxes
         b->installEventFilter(this);
         // clicked() comes from the user only (mouse or space bar), never from setChecked(): the
