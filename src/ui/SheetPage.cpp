@@ -241,7 +241,8 @@ void SheetPage::showRowComparison(int row, const Comparison &comparison)
     setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
     // The hint names the division won and its odds under the draw's rule.
     m_hitsLabels[row]->setToolTip(prize::divisionHint(comparison.rule, comparison.division(),
-                                                      m_context.messages().message(message::prizeHint), QLocale()));
+                                                      m_context.messages().message(message::prizeHint, QStringLiteral("Gewinnklasse %1 – Chance %2")),
+                                                      QLocale()));
 }
 
 void SheetPage::askAndClear()

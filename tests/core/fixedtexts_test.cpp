@@ -61,8 +61,9 @@ TEST(FixedTexts, EveryLanguageIsFilledAndKeepsThePlaceholders)
             EXPECT_FALSE(text.trimmed().isEmpty()) << l.code << " " << i;
             EXPECT_EQ(text, text.trimmed()) << l.code << " " << i;
             EXPECT_EQ(placeholders(text), placeholders(german.message(i))) << l.code << " " << i;
-            if (QLatin1String(l.code) == QLatin1String("ru"))
+            if (QLatin1String(l.code) == QLatin1String("ru")) {
                 EXPECT_TRUE(text.contains(cyrillic)) << i << ": Russian in Cyrillic";
+            }
         }
     }
 }
