@@ -69,7 +69,10 @@ void SheetPage::addColumnHeadings()
 {
     // The rows of the sheet's grid move down by one; the first row takes the headings over the
     // hits and the sum column.
-    auto *grid = qobject_cast<QGridLayout *>(m_hitsLabels[0]->parentWidget()->layout());
+    QGridLayout *grid = nullptr;
+    for (QGridLayout *g : m_hitsLabels[0]->parentWidget()->findChildren<QGridLayout *>())
+        if (g->indexOf(m_hitsLabels[0]) >= 0)
+            grid = g;
     const int index = grid ? grid->indexOf(m_hitsLabels[0]) : -1;
     if (index < 0)
         return;

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -77,6 +78,26 @@ private slots:
         QCOMPARE(child<QLabel>("Label13")->text(), sumText);
         QCOMPARE(child<QLabel>("Losnummer")->text(), ticket.isEmpty() ? m.message(message::ticketUnknown) : ticket);
         QCOMPARE(QLocale().language(), locale);
+
+        // The headings over the hits and the sum column stand in the column of the first row's labels.
+        for (const auto &[index, rowLabel] : {std::pair{message::hitsHeading, "Label22"}, std::pair{message::sumHeading, "Label36"}}) {
+            QLabel *heading = nullptr;
+            for (QLabel *l : m_window->findChildren<QLabel *>())
+                if (l->objectName().isEmpty() && l->text() == m.message(index))
+                    heading = l;
+            QVERIFY2(heading, qPrintable(m.message(index)));
+            QGridLayout *grid = nullptr;
+            for (QGridLayout *g : m_window->findChildren<QGridLayout *>())
+                if (g->indexOf(child<QLabel>(rowLabel)) >= 0)
+                    grid = g;
+            QVERIFY(grid && grid->indexOf(heading) >= 0);
+            int row = 0, column = 0, headingColumn = 0, span = 0;
+            grid->getItemPosition(grid->indexOf(heading), &row, &headingColumn, &span, &span);
+            QCOMPARE(row, 0);
+            grid->getItemPosition(grid->indexOf(child<QLabel>(rowLabel)), &row, &column, &span, &span);
+            QCOMPARE(row, 1);
+            QCOMPARE(headingColumn, column);
+        }
 
         // The chart's title is made again in the language.
         const auto records = m_window->context().readHistory();
