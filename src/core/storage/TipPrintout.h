@@ -23,7 +23,7 @@ inline QString fileName() { return QStringLiteral("Tipp.txt"); }
 QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday);
 
 // " 1. Tipp: " .. "12. Tipp: ", ten characters each (row 0..11).
-QString rowLabel(int row);
+QString rowLabel(int row, const MessageTable &messages = {});
 
 // The lines of the printout: the title with the target date as "DDDD dd.mm.yy" (full weekday
 // name in `locale`), 46 tildes, an empty line, then one line per row whose first field is not
