@@ -8,6 +8,7 @@ packages=(
     qt6-websockets-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-translations-l10n
     xvfb xauth x11-utils imagemagick fonts-dejavu-core
     clang-14 libclang-rt-14-dev python3
 )

@@ -76,3 +76,65 @@ ningún %1 aciertos en el periodo estadístico
 ningún %1 aciertos en los últimos %2 sorteos
 evitar los números del 1 al 12
 No hay ninguna prueba activada.
+Las apuestas se han recalculado
+Cambie los parámetros para calcular 12 apuestas
+Comienza el cálculo de las apuestas
+Apuesta %1:
+Calculando los pares
+Calculando los tríos
+Calculando los cuartetos
+Calculando la distribución de los números
+Calculando los números atrasados
+Calculando los números vecinos del último sorteo
+Mín.:
+Máx.:
+Suma:
+C
+dom.
+lun.
+mar.
+mié.
+jue.
+vie.
+sáb.
+¿N.º de boleto?
+N.º boleto:
+Apuestas de lotería Tessmars para el %1
+Apuesta %1:
+Archivo de apuestas (*.tlt)
+Lista de valores (*.tlw)
+Distribución de los números de las apuestas
+Cargue primero los datos de los sorteos
+Números para el cálculo
+Elija los números para el cálculo
+&Azar
+%1 Parar
+El número %1 entra en el cálculo con el peso %2
+Números de la apuesta %1
+Categoría %1 – probabilidad %2
+La configuración actual obtuvo el sáb. y el mié.
+%1 aciertos
+%1 aciertos + CC
+En %1 sorteos
+Error al introducir el número aleatorio
+¡%1 todavía no disponible!
+Error: %1 %2
+Cargando
+%1 bytes recibidos
+¡Sin garantía de que los números sean correctos!
+Número
+Suma de los números
+Cantidad por sorteo
+Par desde el número
+Trío desde el número
+Cuarteto desde el número
+Frecuencia
+Sorteos
+Sorteos desde la última salida
+Guardar el gráfico como PNG …
+Guardar los valores como CSV …
+Imagen PNG (*.png)
+Archivo CSV (*.csv)
+Guardar
+Aciertos
+Suma

@@ -221,7 +221,7 @@ int runBacktestCommand(CliContext &context, const QStringList &arguments)
     const BacktestResult result = runBacktest(input, hooks);
     if (result.outcome != BacktestResult::Outcome::Finished) {
         context.err << result.error << '\n';
-        return result.error == seedErrorText() ? 2 : 1;
+        return result.error == seedErrorText(input.messages) ? 2 : 1;
     }
     printLines(context, result.report);
     return 0;

@@ -24,14 +24,6 @@ namespace {
 // The design start of the statistics window.
 const QDate designStartDate(2005, 4, 2);
 
-// Integers as integers, anything else with the digits it needs.
-QString formatNumber(double value)
-{
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'g', 15);
-}
-
 bool parseDate(const QString &text, const char *option, QDate &date, QTextStream &err)
 {
     date = drawdate::parseIso(text);
@@ -140,12 +132,8 @@ int runStats(CliContext &context, const QStringList &arguments)
 
     const DrawWindow window{drawdate::fromDate(from), drawdate::fromDate(to), days};
     const Series series = statistics::compute(*kind, *records, window, messages);
-    for (const SeriesPoint &p : series.points)
-        context.out << formatNumber(p.x) << ',' << formatNumber(p.y) << '\n';
-    if (series.left.automatic)
-        context.out << "axis: auto\n";
-    else
-        context.out << "axis: " << formatNumber(series.left.minimum) << ' ' << formatNumber(series.left.maximum) << '\n';
-    context.out << "title: " << series.bottomTitle << '\n';
+    // The same lines the chart page saves as CSV.
+    for (const QString &line : statistics::valueLines(series))
+        context.out << line << '\n';
     return 0;
 }

@@ -90,6 +90,7 @@ void ComputationController::startComputation()
     m_seedAtStart = m_random.seed();
     m_seedSetDuringRun = false;
     input.messages = m_context.messages();
+    m_candidateMessages = input.messages;
 
     // The button goes back to the caption of the current language when the computation ends.
     m_idleCaption = form.BitBtn4->text();
@@ -108,7 +109,7 @@ void ComputationController::startComputation()
         if (progress.kind == ComputationProgress::Kind::Candidate) {
             // Candidates come far faster than a screen can show them: keep the latest only.
             QMutexLocker lock(&m_candidateMutex);
-            m_latestCandidate = candidateStatusText(progress.row, progress.numbers, progress.sum);
+            m_latestCandidate = candidateStatusText(progress.row, progress.numbers, progress.sum, m_candidateMessages);
             m_candidateShown = false;
             return;
         }
@@ -136,7 +137,7 @@ void ComputationController::showProgress(const ComputationProgress &progress)
     switch (progress.kind) {
     case ComputationProgress::Kind::Status:
         m_context.showNotice(progress.status);
-        if (progress.status == computation::drawingStatus())
+        if (progress.status == computation::drawingStatus(m_candidateMessages))
             m_context.showPage(m_context.form().TabSheet1);
         break;
     case ComputationProgress::Kind::RowFinished:

@@ -79,5 +79,6 @@ private:
     QTimer *m_candidateTimer;
     QMutex m_candidateMutex;
     QString m_latestCandidate;              // guarded by m_candidateMutex
+    zahlora::MessageTable m_candidateMessages; // set before a computation starts, read while it runs
     bool m_candidateShown = true;           // guarded by m_candidateMutex
 };

@@ -6,6 +6,7 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "i18n/MessageIndex.h"
 
 using namespace zahlora;
 
@@ -32,7 +33,7 @@ void DrawNavigator::showDrawOfChosenDate()
     DrawFile file(m_context.drawFilePath());
     if (!file.exists()) {
         QWidget *window = m_context.window();
-        Dialogs::information(window, window->windowTitle(), QStringLiteral("Lesen Sie zuerst die Daten der Ziehungen ein"));
+        Dialogs::information(window, window->windowTitle(), m_context.messages().message(message::drawsReadFirst, QStringLiteral("Lesen Sie zuerst die Daten der Ziehungen ein")));
         if (!file.createEmpty())
             Dialogs::error(window, file.errorString());
         return;
@@ -42,7 +43,7 @@ void DrawNavigator::showDrawOfChosenDate()
         return;
     const int index = navigation::indexForDate(*records, m_context.form().DateTimePicker1->date());
     if (index >= 0)
-        m_current.show(records->at(index), index, navigation::chosenDateSeparator);
+        showRecord(records->at(index), index, navigation::chosenDateSeparator);
     showCurrent();
     emit currentDrawChosen();
 }
@@ -67,16 +68,35 @@ void DrawNavigator::step(bool forward)
         const int index = forward ? navigation::nextIndex(*records, m_current.position, days)
                                   : navigation::previousIndex(*records, m_current.position, days);
         const int at = qBound(0, index, static_cast<int>(records->size()) - 1);
-        m_current.show(records->at(at), at, navigation::stepSeparator);
+        showRecord(records->at(at), at, navigation::stepSeparator);
         showCurrent();
     }
     emit currentDrawChosen();
 }
 
+void DrawNavigator::showRecord(const DrawRecord &record, int recordIndex, const QString &separator)
+{
+    m_record = record;
+    m_separator = separator;
+    m_current.show(record, recordIndex, separator, m_context.messages());
+}
+
+void DrawNavigator::redrawTexts()
+{
+    if (m_separator.isEmpty())
+        return; // no draw shown yet
+    const int position = m_current.position;
+    m_current.show(m_record, position, m_separator, m_context.messages());
+    Ui::TForm1 &form = m_context.form();
+    form.Label29->setText(m_current.text);
+    form.Label35->setText(m_current.text);
+    form.Label13->setText(m_current.sumText);
+}
+
 void DrawNavigator::showFoundDraw(const DrawRecord &record, int recordIndex)
 {
     const int position = m_current.position;
-    m_current.show(record, recordIndex, navigation::stepSeparator);
+    showRecord(record, recordIndex, navigation::stepSeparator);
     m_current.position = position;
     Ui::TForm1 &form = m_context.form();
     form.Label29->setText(m_current.text);

@@ -29,6 +29,9 @@ public:
     // previous and next continue from where they were. No evaluation follows.
     void showFoundDraw(const zahlora::DrawRecord &record, int recordIndex);
 
+    // Shows the texts of the draw on display again in the language now chosen.
+    void redrawTexts();
+
 signals:
     // The end of each of the three choices above, also when an empty history left the draw as
     // it was: the sheet is evaluated against the current draw.
@@ -37,7 +40,10 @@ signals:
 private:
     void step(bool forward);
     void showCurrent();
+    void showRecord(const zahlora::DrawRecord &record, int recordIndex, const QString &separator);
 
     MainContext &m_context;
     zahlora::CurrentDraw m_current;
+    zahlora::DrawRecord m_record;   // the draw the texts were made of
+    QString m_separator;
 };

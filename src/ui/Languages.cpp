@@ -7,7 +7,10 @@
 
 #include "i18n/LanguageFiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -43,6 +46,41 @@ void Languages::select(int index)
     m_index = index;
     for (const language::Language &l : language::languages)
         m_context.window()->findChild<QAction *>(QLatin1String(l.menuItem))->setChecked(l.index == index);
+    installQtTranslation(index);
+    emit languageChanged();
+}
+
+QLocale Languages::locale(int index)
+{
+    switch (index) {
+    case 0: return QLocale(QLocale::German, QLocale::Germany);
+    case 2: return QLocale(QLocale::French, QLocale::France);
+    case 3: return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 4: return QLocale(QLocale::Indonesian, QLocale::Indonesia);
+    case 5: return QLocale(QLocale::Russian, QLocale::Russia);
+    default: return QLocale(QLocale::English, QLocale::Australia);
+    }
+}
+
+void Languages::installQtTranslation(int index)
+{
+    const QLocale chosen = locale(index);
+    QLocale::setDefault(chosen);
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator);
+        delete m_qtTranslator;
+        m_qtTranslator = nullptr;
+    }
+    // Qt's own dialogs and the calendar: Qt's translation of the language where the system has
+    // one (English needs none).
+    auto *translator = new QTranslator(this);
+    if (translator->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        m_qtTranslator = translator;
+    } else {
+        delete translator;
+    }
 }
 
 bool Languages::load(const QString &baseFile, const QString &code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 class MainContext;
 class QLabel;
+class QTranslator;
 class QWidget;
 
 // The languages of the program: the six items of the language menu, the language files in the
@@ -37,11 +39,18 @@ public:
 
     QString baseFilePath() const;
 
+    // The locale of a language: dates, numbers and Qt's own dialogs follow it.
+    static QLocale locale(int index);
+
 signals:
     // A language was applied to the windows.
     void applied();
+    // A language was chosen: texts the program makes itself are shown again in it.
+    void languageChanged();
 
 private:
+    void installQtTranslation(int index);
+
     void setRadioGroup3Items(const QStringList &items);
 
     MainContext &m_context;
@@ -49,4 +58,5 @@ private:
     std::function<QList<QLabel *>()> m_outputLabels;
     QString m_baseFileName;   // Bezeichnungs_Datei
     int m_index = 1;          // Sprache
+    QTranslator *m_qtTranslator = nullptr;
 };

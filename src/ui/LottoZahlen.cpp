@@ -2,6 +2,7 @@
 
 #include "AnalysisPage.h"
 #include "ComputationController.h"
+#include "DateTyping.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
 #include "DrawUpdatePage.h"
@@ -82,11 +83,22 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_analysis = std::make_unique<AnalysisPage>(*m_context, *m_sheet, *m_parameters, *m_statistics, *m_draws,
                                                 *m_computation, *m_languages);
 
+    // Texts the program makes itself follow a language change.
+    connect(m_languages.get(), &Languages::languageChanged, this, [this] {
+        m_draws->redrawTexts();
+        m_sheet->showTicketNumber();
+        m_sheet->showColumnHeadings();
+        m_statistics->redrawInLanguage();
+    });
+
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
+    m_form6->setMessages([this] { return m_context->messages(); });
 
     connectControls();
     m_hints = std::make_unique<StatusHints>(*m_context, this);
+    for (QWidget *w : windows())
+        DateTyping::installOn(w);
 }
 
 LottoZahlen::~LottoZahlen() = default;
@@ -171,7 +183,7 @@ void LottoZahlen::connectControls()
     }
 
     // Help, links and closing.
-    connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] { WebLinks::openDocumentation(m_context->home()); });
+    connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] { WebLinks::openDocumentation(m_context->home(), languageIndex()); });
     connect(f.Schlieen1, &QAction::triggered, this, &QWidget::close);
     for (QLabel *banner : {f.Label43, f.Label44})
         connectClick(banner, &WebLinks::openHomePage);

@@ -22,6 +22,9 @@ MainContext::MainContext(QMainWindow *window, Ui::TForm1 &form, std::function<QD
     m_panel0 = new QLabel(window);
     m_panel0->setFixedWidth(150);
     m_panel1 = new QLabel(window);
+    // Each panel shows its edge, so that panel 0 reads as a box of its own even when empty.
+    for (QLabel *panel : {m_panel0, m_panel1})
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     window->statusBar()->addWidget(m_panel0);
     window->statusBar()->addWidget(m_panel1, 1);
 

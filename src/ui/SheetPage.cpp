@@ -7,10 +7,15 @@
 #include "WinSound.h"
 #include "ui_LottoZahlen.h"
 
+#include "i18n/MessageIndex.h"
+
 #include <QApplication>
 #include <QFocusEvent>
+#include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 using namespace zahlora;
 
@@ -58,6 +63,59 @@ SheetPage::SheetPage(MainContext &context, const DrawNavigator &draws, QObject *
         connectClick(m_rowLabels[r], [this, r] { toggleLock(r); });
     }
     connectClick(context.form().Losnummer, [this] { askTicketNumber(); });
+    addColumnHeadings();
+}
+
+void SheetPage::addColumnHeadings()
+{
+    // The rows of the sheet's grid move down by one; the first row takes the headings over the
+    // hits and the sum column.
+    QGridLayout *grid = nullptr;
+    for (QGridLayout *g : m_hitsLabels[0]->parentWidget()->findChildren<QGridLayout *>())
+        if (g->indexOf(m_hitsLabels[0]) >= 0)
+            grid = g;
+    const int index = grid ? grid->indexOf(m_hitsLabels[0]) : -1;
+    if (index < 0)
+        return;
+    int row = 0, hitsColumn = 0, span = 0;
+    grid->getItemPosition(index, &row, &hitsColumn, &span, &span);
+    int sumColumn = hitsColumn + 1;
+    const int sumIndex = grid->indexOf(m_sumLabels[0]);
+    if (sumIndex >= 0)
+        grid->getItemPosition(sumIndex, &row, &sumColumn, &span, &span);
+    struct Placed
+    {
+        QLayoutItem *item;
+        int row, column, rows, columns;
+    };
+    QList<Placed> placed;
+    while (grid->count() > 0) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+        p.item = grid->takeAt(0);
+        placed << p;
+    }
+    for (const Placed &p : placed)
+        grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+    m_hitsHeading = new QLabel(m_hitsLabels[0]->parentWidget());
+    m_sumHeading = new QLabel(m_hitsLabels[0]->parentWidget());
+    QFont bold = m_hitsHeading->font();
+    bold.setBold(true);
+    m_hitsHeading->setFont(bold);
+    m_sumHeading->setFont(bold);
+    m_sumHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_hitsHeading, 0, hitsColumn);
+    grid->addWidget(m_sumHeading, 0, sumColumn);
+    showColumnHeadings();
+}
+
+void SheetPage::showColumnHeadings()
+{
+    if (!m_hitsHeading)
+        return;
+    const MessageTable m = m_context.messages();
+    m_hitsHeading->setText(m.message(message::hitsHeading, QStringLiteral("Treffer")));
+    m_sumHeading->setText(m.message(message::sumHeading, QStringLiteral("QS")));
 }
 
 bool SheetPage::eventFilter(QObject *watched, QEvent *event)
@@ -153,7 +211,7 @@ void SheetPage::applyInputRule(QLineEdit *field)
 
 int SheetPage::evaluate()
 {
-    const SheetEvaluation evaluation = komplettcheck(tipSheet(), m_draws.current().zahl, m_evaluating);
+    const SheetEvaluation evaluation = komplettcheck(tipSheet(), m_draws.current(), m_evaluating);
     m_statistik = evaluation.statistik;
     if (!m_evaluating)
         return 0;
@@ -165,6 +223,7 @@ int SheetPage::evaluate()
             for (QLineEdit *field : m_fields[r])
                 setBaseColour(field, QColor());
             m_hitsLabels[r]->clear();
+            m_hitsLabels[r]->setToolTip(QString());
             m_sumLabels[r]->clear();
             continue;
         }
@@ -190,6 +249,10 @@ void SheetPage::showRowComparison(int row, const Comparison &comparison)
 {
     m_hitsLabels[row]->setText(comparison.hitsText());
     setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
+    // The hint names the division won and its odds under the draw's rule.
+    m_hitsLabels[row]->setToolTip(prize::divisionHint(comparison.rule, comparison.division(),
+                                                      m_context.messages().message(message::prizeHint, QStringLiteral("Gewinnklasse %1 – Chance %2")),
+                                                      QLocale()));
 }
 
 void SheetPage::showSearchComparisons(const std::array<Comparison, TipSheet::Rows> &comparisons)
@@ -225,6 +288,7 @@ void SheetPage::clearUnlockedRows()
         for (QLineEdit *field : m_fields[r])
             field->clear();
         m_hitsLabels[r]->clear();
+        m_hitsLabels[r]->setToolTip(QString());
         m_sumLabels[r]->clear();
     }
 }
@@ -236,6 +300,14 @@ void SheetPage::askTicketNumber()
     if (const auto answer = Dialogs::input(m_context.window(), m.message(54), prompt, m_ticketNumber))
         m_ticketNumber = *answer;
     m_context.form().Losnummer->setText(prompt + m_ticketNumber);
+}
+
+void SheetPage::showTicketNumber()
+{
+    const MessageTable m = m_context.messages();
+    m_context.form().Losnummer->setText(m_ticketNumber.isEmpty()
+                                            ? m.message(message::ticketUnknown, QStringLiteral("Scheinnummer?"))
+                                            : m.message(12, QStringLiteral("ScheinNr")) + QStringLiteral(": ") + m_ticketNumber);
 }
 
 void SheetPage::setSoundFile(const QString &path)

@@ -64,6 +64,10 @@ public:
     void askTicketNumber();
     const QString &ticketNumber() const { return m_ticketNumber; }
     void setTicketNumber(const QString &number) { m_ticketNumber = number; }
+    // Shows the ticket number in `Losnummer` in the language now chosen ("Scheinnummer?" without one).
+    void showTicketNumber();
+    // The headings over the hits and sum columns, in the language now chosen.
+    void showColumnHeadings();
 
     void setSoundFile(const QString &path);
     int winSoundCount() const;
@@ -76,6 +80,7 @@ protected:
 
 private:
     void setLocked(int row, bool locked);
+    void addColumnHeadings();
     void applyInputRule(QLineEdit *field);
 
     MainContext &m_context;
@@ -85,6 +90,8 @@ private:
     std::array<QLabel *, zahlora::TipSheet::Rows> m_rowLabels{};
     std::array<QLabel *, zahlora::TipSheet::Rows> m_hitsLabels{};
     std::array<QLabel *, zahlora::TipSheet::Rows> m_sumLabels{};
+    QLabel *m_hitsHeading = nullptr;
+    QLabel *m_sumHeading = nullptr;
 
     QString m_ticketNumber;
     bool m_evaluating = false;   // sortieren

@@ -1,6 +1,10 @@
 #include "StatisticsChart.h"
 
+#include "statistics/Statistics.h"
+#include "storage/AtomicFile.h"
+
 #include <QBarSeries>
+#include <QBuffer>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -9,6 +13,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPixmap>
 #include <QStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -143,9 +148,28 @@ void StatisticsChart::show(const Series &series)
     setLeftAxis(series);
 }
 
-void StatisticsChart::setLeftAxis(const Series &series)
+double StatisticsChart::paintedMinimum(const Series &series)
 {
     double low = series.rangeMinimum();
+    const double high = series.rangeMaximum();
+    if (series.points.isEmpty())
+        return low;
+    double smallest = series.points.first().y;
+    for (const SeriesPoint &p : series.points)
+        smallest = std::min(smallest, p.y);
+    // A bar at the axis' bottom would have no height: the painted axis starts a little below the
+    // smallest bar (a twentieth of the span, at least one), never below 0 for counts. The
+    // extremes the computation reads stay those of the series.
+    if (smallest > 0.0 && smallest <= low) {
+        const double margin = std::max(1.0, std::ceil((std::max(high, smallest) - smallest) / 20.0));
+        low = std::max(0.0, std::floor(smallest - margin));
+    }
+    return low;
+}
+
+void StatisticsChart::setLeftAxis(const Series &series)
+{
+    double low = paintedMinimum(series);
     double high = series.rangeMaximum();
     if (series.left.automatic) {
         // The bars' own scale, rounded outwards to whole steps.
@@ -158,6 +182,7 @@ void StatisticsChart::setLeftAxis(const Series &series)
         high = low + 1.0;
     m_left->setRange(low, high);
     m_left->setTickInterval(niceStep(high - low, 8));
+    m_left->setTitleText(series.yTitle);
 }
 
 void StatisticsChart::setBottomAxis(const Series &series)
@@ -173,7 +198,11 @@ void StatisticsChart::setBottomAxis(const Series &series)
             m_bottom->append(numberText(x), double(i));
     }
     m_bottom->setRange(-0.5, std::max<double>(count, 1) - 0.5);
-    m_bottom->setTitleText(series.bottomTitle);
+    // What a bar stands for, then the statistic's title.
+    m_bottom->setTitleText(series.xTitle.isEmpty() ? series.bottomTitle
+                                                   : QStringLiteral("<i>%1</i><br>%2")
+                                                         .arg(series.xTitle.toHtmlEscaped(),
+                                                              series.bottomTitle.toHtmlEscaped()));
 }
 
 int StatisticsChart::barCount() const
@@ -195,9 +224,32 @@ QColor StatisticsChart::barColour(int index) const
     return m_shown.points[index].colour == SeriesPoint::Colour::Prime ? m_primeBars->color() : m_normalBars->color();
 }
 
-QString StatisticsChart::barText(const SeriesPoint &point)
+QString StatisticsChart::barText(const SeriesPoint &point, int groupSize)
 {
-    return numberText(point.x) + QStringLiteral(": ") + numberText(point.y);
+    // A group's bar names the whole group: "12-13-14: 7".
+    QStringList members{numberText(point.x)};
+    for (int k = 1; k < groupSize; ++k)
+        members << numberText(point.x + k);
+    return members.join(QLatin1Char('-')) + QStringLiteral(": ") + numberText(point.y);
+}
+
+bool StatisticsChart::savePng(const QString &path, QString *error) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_view->grab().save(&buffer, "PNG")) {
+        if (error)
+            *error = QStringLiteral("PNG");
+        return false;
+    }
+    return zahlora::atomicfile::write(path, bytes, error);
+}
+
+bool StatisticsChart::saveCsv(const QString &path, QString *error) const
+{
+    return zahlora::atomicfile::write(path, (zahlora::statistics::valueLines(m_shown).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                             error);
 }
 
 void StatisticsChart::hovered(bool status, int index)
@@ -207,6 +259,6 @@ void StatisticsChart::hovered(bool status, int index)
         QToolTip::hideText();
         return;
     }
-    m_hoverText = barText(m_shown.points[index]);
+    m_hoverText = barText(m_shown.points[index], m_shown.groupSize);
     QToolTip::showText(QCursor::pos(), m_hoverText, m_view);
 }

@@ -54,7 +54,16 @@ public:
 
     // The text of the tool tip of the bar under the mouse, empty when none.
     QString hoverText() const { return m_hoverText; }
-    static QString barText(const zahlora::SeriesPoint &point);
+    static QString barText(const zahlora::SeriesPoint &point, int groupSize = 1);
+
+    // Where the painted left axis starts: a little below the smallest bar when that bar would
+    // otherwise sit on the axis, else the series' own minimum.
+    static double paintedMinimum(const zahlora::Series &series);
+
+    // The chart as a PNG picture and its values as CSV (statistics::valueLines); the file is
+    // replaced atomically. On failure *error says why.
+    bool savePng(const QString &path, QString *error = nullptr) const;
+    bool saveCsv(const QString &path, QString *error = nullptr) const;
 
 private:
     void setLeftAxis(const zahlora::Series &series);

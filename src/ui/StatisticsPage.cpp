@@ -9,7 +9,17 @@
 
 #include "statistics/TipSearch.h"
 
+#include "i18n/MessageIndex.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QChartView>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
 
 using namespace zahlora;
 
@@ -19,7 +29,71 @@ StatisticsPage::StatisticsPage(MainContext &context, SheetPage &sheet, DrawNavig
     , m_sheet(sheet)
     , m_draws(draws)
     , m_chart(new StatisticsChart(context.form().Chart1))
+    , m_savePng(new QAction(this))
+    , m_saveCsv(new QAction(this))
 {
+    connect(m_savePng, &QAction::triggered, this, [this] { saveChartPicture(); });
+    connect(m_saveCsv, &QAction::triggered, this, [this] { saveChartValues(); });
+
+    // Both from the chart's context menu and from a button beside the chart's other buttons.
+    // They take their texts from the message table, so they carry no name for the language files.
+    QChartView *view = context.form().Chart1;
+    view->addAction(m_savePng);
+    view->addAction(m_saveCsv);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_saveButton = new QToolButton(view->parentWidget());
+    m_saveButton->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_saveButton);
+    menu->addAction(m_savePng);
+    menu->addAction(m_saveCsv);
+    m_saveButton->setMenu(menu);
+    if (auto *column = qobject_cast<QBoxLayout *>(view->parentWidget()->layout())) {
+        const int at = column->indexOf(view);
+        QLayoutItem *above = at > 0 ? column->itemAt(at - 1) : nullptr;
+        if (auto *row = above ? qobject_cast<QBoxLayout *>(above->layout()) : nullptr)
+            row->addWidget(m_saveButton);
+        else
+            column->insertWidget(std::max(at, 0), m_saveButton, 0, Qt::AlignLeft);
+    }
+    showSaveTexts();
+}
+
+void StatisticsPage::showSaveTexts()
+{
+    const MessageTable m = m_context.messages();
+    m_saveButton->setText(m.message(message::chartSave, QStringLiteral("Speichern")));
+    m_savePng->setText(m.message(message::chartSavePng, QStringLiteral("Diagramm als PNG speichern …")));
+    m_saveCsv->setText(m.message(message::chartSaveCsv, QStringLiteral("Werte als CSV speichern …")));
+}
+
+void StatisticsPage::saveChartPicture()
+{
+    const MessageTable m = m_context.messages();
+    QString path = Dialogs::saveFileName(m_context.window(), m_savePng->text(),
+                                         m_context.home() + QStringLiteral("Diagramm.png"),
+                                         m.message(message::filterPng, QStringLiteral("PNG-Bild (*.png)")));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    QString error;
+    if (!m_chart->savePng(path, &error))
+        Dialogs::error(m_context.window(), path + QStringLiteral(": ") + error);
+}
+
+void StatisticsPage::saveChartValues()
+{
+    const MessageTable m = m_context.messages();
+    QString path = Dialogs::saveFileName(m_context.window(), m_saveCsv->text(),
+                                         m_context.home() + QStringLiteral("Diagramm.csv"),
+                                         m.message(message::filterCsv, QStringLiteral("CSV-Datei (*.csv)")));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    QString error;
+    if (!m_chart->saveCsv(path, &error))
+        Dialogs::error(m_context.window(), path + QStringLiteral(": ") + error);
 }
 
 void StatisticsPage::showChartPage()
@@ -35,14 +109,36 @@ void StatisticsPage::showStatistic(statistics::Kind kind)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_chart->show(statistics::compute(kind, *records, m_context.statisticsWindow(), m_context.messages()));
     QApplication::restoreOverrideCursor();
+    m_shownKind = kind;
+    m_shownSeries = m_chart->shown();
     if (statistics::showsChartPage(kind))
         showChartPage();
 }
 
 void StatisticsPage::showTipDistribution()
 {
-    m_chart->show(statistics::tipDistribution(m_sheet.tipSheet()));
+    m_chart->show(statistics::tipDistribution(m_sheet.tipSheet(), m_context.messages()));
+    m_shownKind.reset();
+    m_shownSeries = m_chart->shown();
     showChartPage();
+}
+
+void StatisticsPage::redrawInLanguage()
+{
+    showSaveTexts();
+    // Only a statistic this page drew and the chart still shows is made again; the page on
+    // display stays.
+    if (m_shownSeries.points.isEmpty() || !(m_chart->shown() == m_shownSeries))
+        return;
+    if (m_shownKind) {
+        const auto records = m_context.readHistory();
+        if (!records)
+            return;
+        m_chart->show(statistics::compute(*m_shownKind, *records, m_context.statisticsWindow(), m_context.messages()));
+    } else {
+        m_chart->show(statistics::tipDistribution(m_sheet.tipSheet(), m_context.messages()));
+    }
+    m_shownSeries = m_chart->shown();
 }
 
 void StatisticsPage::searchTips()

@@ -4,9 +4,13 @@
 
 #include <QObject>
 
+#include <optional>
+
 class DrawNavigator;
 class MainContext;
 class SheetPage;
+class QAction;
+class QToolButton;
 class StatisticsChart;
 
 // The statistics of the draw history on the chart `Chart1` of the "Diagramm" page (the buttons
@@ -42,9 +46,26 @@ public:
     // page, asking after each whether to go on.
     void searchTips();
 
+    // Draws the statistic on display again with the titles of the language now chosen.
+    void redrawInLanguage();
+
+    // Saves the chart as a PNG picture or its values as CSV, asking for the file.
+    void saveChartPicture();
+    void saveChartValues();
+    QAction *saveChartPictureAction() const { return m_savePng; }
+    QAction *saveChartValuesAction() const { return m_saveCsv; }
+    QToolButton *saveChartButton() const { return m_saveButton; }
+
 private:
+    void showSaveTexts();
+
     MainContext &m_context;
     SheetPage &m_sheet;
     DrawNavigator &m_draws;
     StatisticsChart *m_chart;
+    QAction *m_savePng;
+    QAction *m_saveCsv;
+    QToolButton *m_saveButton = nullptr;
+    std::optional<zahlora::statistics::Kind> m_shownKind; // none: the tip distribution
+    zahlora::Series m_shownSeries;                        // what this page drew last
 };

@@ -27,8 +27,8 @@ TipFiles::TipFiles(MainContext &context, SheetPage &sheet, DrawNavigator &draws,
 void TipFiles::saveTips()
 {
     const QString proposed = tipfile::proposedName(m_context.today(), m_context.form().DateTimePicker1->date());
-    QString path =
-        Dialogs::saveFileName(m_context.window(), QString(), m_context.home() + proposed, tipfile::dialogFilter());
+    QString path = Dialogs::saveFileName(m_context.window(), QString(), m_context.home() + proposed,
+                                         tipfile::dialogFilter(m_context.messages()));
     if (path.isEmpty())
         return;
     // The default extension, added to a name given without one (the load filter shows only it).
@@ -46,7 +46,7 @@ void TipFiles::saveTips()
 
 void TipFiles::loadTipsAndEvaluate()
 {
-    const QString path = Dialogs::openFileName(m_context.window(), QString(), m_context.home(), tipfile::dialogFilter());
+    const QString path = Dialogs::openFileName(m_context.window(), QString(), m_context.home(), tipfile::dialogFilter(m_context.messages()));
     if (!path.isEmpty())
         loadTipFile(path);
     m_draws.showDrawOfChosenDate();
@@ -74,7 +74,7 @@ void TipFiles::writePrintout()
     const QDate target = printout::targetDate(drawdate::toDate(m_draws.current().datum1),
                                               form.CheckBox16->isChecked(), form.CheckBox17->isChecked());
     QString error;
-    const auto lines = printout::lines(m_sheet.tipSheet(), target, QLocale(QLocale::German, QLocale::Germany), &error);
+    const auto lines = printout::lines(m_sheet.tipSheet(), target, QLocale(), &error, m_context.messages());
     if (!lines) {
         Dialogs::error(m_context.window(), error);
         return;

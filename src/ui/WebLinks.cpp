@@ -2,6 +2,8 @@
 
 #include "Dialogs.h"
 
+#include "i18n/UserGuide.h"
+
 #include <QLabel>
 #include <QUrl>
 #include <QUrlQuery>
@@ -39,9 +41,14 @@ void openLinkLabel(const QLabel *label)
     Dialogs::openUrl(QUrl::fromUserInput(caption));
 }
 
-void openDocumentation(const QString &home)
+void openDocumentation(const QString &home, int languageIndex)
 {
-    Dialogs::openUrl(QUrl::fromLocalFile(home + QStringLiteral("Kugelwerk.pdf")));
+    Dialogs::openUrl(QUrl::fromLocalFile(documentationPath(home, languageIndex)));
+}
+
+QString documentationPath(const QString &home, int languageIndex)
+{
+    return home + zahlora::language::userGuideFileName(languageIndex);
 }
 
 } // namespace WebLinks

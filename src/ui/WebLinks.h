@@ -11,6 +11,8 @@ namespace WebLinks {
 void openHomePage();
 // Opens the label's caption as an address; a link to the shop opens its partner address.
 void openLinkLabel(const QLabel *label);
-void openDocumentation(const QString &home);
+// The user guide of the language (German, or English for every other language) beside the program.
+void openDocumentation(const QString &home, int languageIndex);
+QString documentationPath(const QString &home, int languageIndex);
 
 } // namespace WebLinks

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -23,9 +24,6 @@ namespace {
 
 const char *const WeightProperty = "weight";
 
-QString designCaption() { return QStringLiteral("Welche Zahlen für die Berechnung"); }
-QString afterEditCaption() { return QStringLiteral("Zahlen für Berechnung wählen"); }
-QString zufallCaption() { return QStringLiteral("Zufall"); }
 
 } // namespace
 
@@ -44,6 +42,8 @@ Zahlenwahl::Zahlenwahl(QWidget *parent)
         // A box checked in the form design starts with an empty weight, like every other box.
         setWeight(b, QString());
         b->setAutoFillBackground(true);
+        // Room for the weight at the box's right edge.
+        b->setMinimumWidth(b->sizeHint().width() + b->fontMetrics().horizontalAdvance(QStringLiteral("999")));
         b->setMouseTracking(true);   // the status line follows the mouse over the boxes
         b->installEventFilter(this);
         // clicked() comes from the user only (mouse or space bar), never from setChecked(): the
@@ -121,6 +121,19 @@ void Zahlenwahl::setWeight(QCheckBox *b, const QString &weight)
     // The tool tip shows the weight; the property stays the weight even if a language file
     // gives the box a hint of its own.
     b->setToolTip(weight);
+    // The weight also stands at the box's right edge, readable without hovering.
+    auto *shown = b->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!shown) {
+        shown = new QLabel(b);
+        shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont small = shown->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        shown->setFont(small);
+        shown->setForegroundRole(QPalette::Dark);
+    }
+    shown->setText(weight);
+    shown->setGeometry(b->rect().adjusted(0, 0, -3, 0));
 }
 
 NumberList Zahlenwahl::numberList() const
@@ -154,6 +167,10 @@ void Zahlenwahl::mark(QCheckBox *b, bool marked)
     QPalette p = b->palette();
     p.setColor(QPalette::Window, marked ? QColor(Qt::yellow) : palette().color(QPalette::ToolTipBase));
     b->setPalette(p);
+    // A marked number also stands out in bold.
+    QFont f = b->font();
+    f.setBold(marked);
+    b->setFont(f);
 }
 
 void Zahlenwahl::clearMarks()
@@ -162,12 +179,23 @@ void Zahlenwahl::clearMarks()
         mark(b, false);
 }
 
+void Zahlenwahl::setMessages(std::function<MessageTable()> messages)
+{
+    m_messages = std::move(messages);
+}
+
+QString Zahlenwahl::text(int index, const QString &german) const
+{
+    return m_messages ? m_messages().message(index, german) : german;
+}
+
 // --- Weights ---------------------------------------------------------------------------------
 
 void Zahlenwahl::showWeight(const QCheckBox *b)
 {
-    m_ui->StatusBar1->showMessage(QStringLiteral("Die Zahl ") + b->text() + QStringLiteral(" geht mit der Gewichtung ")
-                                  + weightOf(b) + QStringLiteral(" in die Berechnung ein"));
+    m_ui->StatusBar1->showMessage(
+        text(message::poolDialogWeightHint, QStringLiteral("Die Zahl %1 geht mit der Gewichtung %2 in die Berechnung ein"))
+            .arg(b->text(), weightOf(b)));
 }
 
 // After a click has toggled the box (or for a right-button release, untoggled): a checked box
@@ -221,6 +249,9 @@ bool Zahlenwahl::eventFilter(QObject *watched, QEvent *event)
                 CheckBox17MouseDown(b, e->button());
         } else if (event->type() == QEvent::MouseMove) {
             CheckBox1MouseMove(b);
+        } else if (event->type() == QEvent::Resize) {
+            if (auto *shown = b->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                shown->setGeometry(b->rect().adjusted(0, 0, -3, 0));
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -237,7 +268,7 @@ QString Zahlenwahl::proposedFileName() const
 void Zahlenwahl::SpeedButton1Click()
 {
     QString path = Dialogs::saveFileName(this, m_ui->SpeedButton1->toolTip(), proposedFileName(),
-                                         numberlist::fileFilter());
+                                         numberlist::fileFilter(m_messages ? m_messages() : MessageTable()));
     if (path.isEmpty())
         return;
     // The default extension, added to a name given without one.
@@ -261,7 +292,7 @@ void Zahlenwahl::SpeedButton1Click()
 void Zahlenwahl::SpeedButton2Click()
 {
     const QString path = Dialogs::openFileName(this, m_ui->SpeedButton2->toolTip(), proposedFileName(),
-                                               numberlist::fileFilter());
+                                               numberlist::fileFilter(m_messages ? m_messages() : MessageTable()));
     if (path.isEmpty())
         return;
     QString error;
@@ -280,10 +311,10 @@ PoolDialogAnswer Zahlenwahl::showPool(const NumberList &shown)
 {
     // The state a newly created dialog has, loaded from the pool.
     stopAnimation();
-    setWindowTitle(designCaption());
+    setWindowTitle(text(message::poolDialogCaption, QStringLiteral("Welche Zahlen für die Berechnung")));
     m_ui->BitBtn3->show();
     m_ui->BitBtn4->hide();
-    m_ui->BitBtn4->setText(QStringLiteral("&Zufall"));
+    m_ui->BitBtn4->setText(text(message::poolDialogRandom, QStringLiteral("&Zufall")));
     m_ui->StatusBar1->clearMessage();
     m_tippreihe.fill(0);
     m_maxTipp = 0;
@@ -310,7 +341,7 @@ PoolDialogAnswer Zahlenwahl::showPool(const NumberList &shown)
 
 std::optional<QList<int>> Zahlenwahl::TippEdit(int row, const std::array<QString, 6> &fields)
 {
-    setWindowTitle(QStringLiteral("Zahlen für %1. Tipp").arg(row + 1));
+    setWindowTitle(text(message::tipEditorCaption, QStringLiteral("Zahlen für %1. Tipp")).arg(row + 1));
     m_ui->BitBtn3->hide();
     m_ui->BitBtn4->show();
     m_maxTipp = 6;
@@ -345,7 +376,7 @@ std::optional<QList<int>> Zahlenwahl::TippEdit(int row, const std::array<QString
     m_ui->BitBtn3->show();
     m_ui->BitBtn4->hide();
     clearMarks();
-    setWindowTitle(afterEditCaption());
+    setWindowTitle(text(message::poolDialogCaptionEdited, QStringLiteral("Zahlen für Berechnung wählen")));
     return picked;
 }
 
@@ -370,7 +401,7 @@ void Zahlenwahl::BitBtn4Click()
 void Zahlenwahl::Timer1Timer()
 {
     const int maxTipp = std::clamp(m_maxTipp, 0, 26);
-    m_ui->BitBtn4->setText(QString::number(m_losgeht) + QStringLiteral(" Stopp"));
+    m_ui->BitBtn4->setText(text(message::poolDialogStopCountdown, QStringLiteral("%1 Stopp")).arg(m_losgeht));
     for (QCheckBox *b : m_boxes)
         b->setChecked(false);
     clearMarks();
@@ -397,7 +428,7 @@ void Zahlenwahl::Timer1Timer()
 void Zahlenwahl::stopAnimation()
 {
     m_timer->stop();
-    m_ui->BitBtn4->setText(zufallCaption());
+    m_ui->BitBtn4->setText(text(message::poolDialogRandom, QStringLiteral("&Zufall")).remove(QLatin1Char('&')));
     m_losgeht = 1;
 }
 

@@ -43,6 +43,8 @@ public:
     void setClock(std::function<QDate()> today);
     // The folder the file dialogs propose the number list in (empty: the current folder).
     void setFolder(const QString &folder);
+    // The message table of the language chosen: the dialog's own texts come from it.
+    void setMessages(std::function<zahlora::MessageTable()> messages);
 
     // Pool use: shows the pool in a fresh state (box n checked exactly when shown.isChecked(n),
     // weight = its text), runs the dialog modally and returns the choice and the boxes at closing.
@@ -95,6 +97,8 @@ private:
     zahlora::Random m_ownRandom;
     std::function<QDate()> m_today;
     QString m_folder;
+    std::function<zahlora::MessageTable()> m_messages;
+    QString text(int index, const QString &german) const;
 
     std::array<int, 27> m_tippreihe{}; // Tippreihe[1..26]
     int m_losgeht = 1;                 // Losgeht

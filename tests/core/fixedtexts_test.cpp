@@ -1,14 +1,21 @@
-// The table of fixed texts that the message tables take over: every row complete in all six
-// languages, the placeholders kept, and the German column reading exactly as the program
-// shows the text today.
+// The fixed texts of the window and the core in the message tables: every line filled in all
+// six languages with its placeholders kept, and German reading exactly as the program shows
+// the text without a table.
 
+#include "analysis/AnalysisSupport.h"
+#include "analysis/Backtest.h"
 #include "generation/ComputationRun.h"
 #include "generation/NumberList.h"
+#include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
+#include "i18n/LanguageFiles.h"
+#include "i18n/MessageIndex.h"
+#include "statistics/Statistics.h"
 #include "storage/TipFile.h"
+#include "storage/TipPrintout.h"
 
-#include <QFile>
-#include <QHash>
+#include "TestSupport.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -19,31 +26,16 @@ using namespace zahlora;
 
 namespace {
 
-const QStringList columns{QStringLiteral("key"), QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"),
-                          QStringLiteral("sp"),  QStringLiteral("id"), QStringLiteral("ru")};
+// The first and the last line of the fixed texts.
+constexpr int firstFixed = message::computationFinished;
+constexpr int lastFixed = message::sumHeading;
 
-class FixedTexts : public ::testing::Test
+MessageTable table(const char *code)
 {
-protected:
-    void SetUp() override
-    {
-        QFile file(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/fixed-texts.tsv"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.errorString().toStdString();
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ASSERT_FALSE(lines.isEmpty());
-        ASSERT_EQ(lines.first().split(QLatin1Char('\t')), columns);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QStringList cells = lines[i].split(QLatin1Char('\t'));
-            ASSERT_EQ(cells.size(), columns.size()) << "line " << i + 1;
-            ASSERT_FALSE(rows.contains(cells[0])) << "key twice: " << cells[0].toStdString();
-            rows.insert(cells[0], cells);
-        }
-    }
-
-    QString german(const char *key) const { return rows.value(QString::fromLatin1(key)).value(1); }
-
-    QHash<QString, QStringList> rows;
-};
+    const auto lines = language::readLines(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/meldungen.txt.")
+                                           + QLatin1String(code));
+    return lines ? MessageTable(*lines) : MessageTable();
+}
 
 QSet<QString> placeholders(const QString &text)
 {
@@ -56,30 +48,76 @@ QSet<QString> placeholders(const QString &text)
 
 } // namespace
 
-TEST_F(FixedTexts, EveryLanguageIsFilledAndKeepsThePlaceholders)
+TEST(FixedTexts, EveryLanguageIsFilledAndKeepsThePlaceholders)
 {
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-        const QStringList &cells = it.value();
-        for (int c = 1; c < columns.size(); ++c) {
-            EXPECT_FALSE(cells[c].trimmed().isEmpty()) << it.key().toStdString() << " " << columns[c].toStdString();
-            EXPECT_EQ(cells[c], cells[c].trimmed()) << it.key().toStdString() << " " << columns[c].toStdString();
-            EXPECT_EQ(placeholders(cells[c]), placeholders(cells[1]))
-                << it.key().toStdString() << " " << columns[c].toStdString();
+    const MessageTable german = table("de");
+    ASSERT_EQ(german.lines().size(), lastFixed + 1);
+    for (const language::Language &l : language::languages) {
+        const MessageTable m = table(l.code);
+        ASSERT_EQ(m.lines().size(), german.lines().size()) << l.code;
+        for (int i = firstFixed; i <= lastFixed; ++i) {
+            const QString text = m.message(i);
+            EXPECT_FALSE(text.trimmed().isEmpty()) << l.code << " " << i;
+            EXPECT_EQ(text, text.trimmed()) << l.code << " " << i;
+            EXPECT_EQ(placeholders(text), placeholders(german.message(i))) << l.code << " " << i;
+            if (QLatin1String(l.code) == QLatin1String("ru")) {
+                EXPECT_TRUE(text.contains(cyrillic)) << i << ": Russian in Cyrillic";
+            }
         }
-        EXPECT_TRUE(cells[6].contains(cyrillic)) << it.key().toStdString() << ": Russian in Cyrillic";
     }
 }
 
-TEST_F(FixedTexts, GermanReadsAsTheProgramShowsIt)
+TEST(FixedTexts, GermanReadsAsTheProgramShowsItWithoutATable)
 {
-    EXPECT_EQ(german("computation.finished"), computation::finishedStatus());
-    EXPECT_EQ(german("computation.runLimit"), computation::runLimitStatus());
-    EXPECT_EQ(german("computation.start"), computation::drawingStatus());
-    EXPECT_EQ(german("filter.tipFile"), tipfile::dialogFilter());
-    EXPECT_EQ(german("filter.numberList"), numberlist::fileFilter());
-    for (int day = 1; day <= 7; ++day)
-        EXPECT_EQ(rows.value(QStringLiteral("weekday.%1").arg(day)).value(1), drawdate::shortDayName(day)) << day;
-    EXPECT_EQ(german("ticket.unknown"), QStringLiteral("Scheinnummer?"));
-    EXPECT_EQ(german("sum.label"), QStringLiteral("QS:"));
+    const MessageTable german = table("de");
+    const MessageTable none;
+    EXPECT_EQ(computation::finishedStatus(german), computation::finishedStatus(none));
+    EXPECT_EQ(computation::runLimitStatus(german), computation::runLimitStatus(none));
+    EXPECT_EQ(computation::drawingStatus(german), computation::drawingStatus(none));
+    EXPECT_EQ(tipfile::dialogFilter(german), QStringLiteral("Tippdatei (*.tlt)"));
+    EXPECT_EQ(numberlist::fileFilter(german), QStringLiteral("Werteliste (*.tlw)"));
+    EXPECT_EQ(analysis::seedErrorText(german), analysis::seedErrorText());
+    const Tip tip{3, 7, 12, 20, 31, 40};
+    for (int row : {1, 3, 4, 12})
+        EXPECT_EQ(candidateStatusText(row, tip, 113, german), candidateStatusText(row, tip, 113)) << row;
+    for (int hits = 0; hits <= 6; ++hits)
+        for (bool both : {false, true})
+            EXPECT_EQ(analysis::hitsCaption(hits, both, german), analysis::hitsCaption(hits, both, none));
+    EXPECT_EQ(candidateStatusText(1, tip, 113), QStringLiteral("1.Tipp:  3 7  12  20  31  40  QS: 113"));
+
+    // Every weekday of the draw text, and the sum.
+    for (int day = 0; day < 7; ++day) {
+        const DrawRecord record = test::draw(QDate(2025, 12, 21).addDays(day), {3, 11, 19, 27, 35, 43, 8, 40});
+        CurrentDraw a, b;
+        a.show(record, 0, navigation::stepSeparator, german);
+        b.show(record, 0, navigation::stepSeparator);
+        EXPECT_EQ(a, b) << day;
+    }
+    CurrentDraw saturday;
+    saturday.show(test::draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40}), 0, navigation::stepSeparator);
+    EXPECT_EQ(saturday.text, QStringLiteral("Sa 27.12.25    3  11  19  27  35  43 Z:8 Z:40"));
+    EXPECT_EQ(saturday.sumText, QStringLiteral("QS: 138"));
+
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    TipSheet sheet;
+    sheet.fields[0] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                       QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+    EXPECT_EQ(printout::lines(sheet, QDate(2025, 12, 31), locale, nullptr, german),
+              printout::lines(sheet, QDate(2025, 12, 31), locale));
+    EXPECT_EQ(statistics::tipDistribution(sheet, german).bottomTitle, QStringLiteral("Zahlenverteilung des Tippes"));
+}
+
+TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
+{
+    const MessageTable english = table("en");
+    const MessageTable russian = table("ru");
+    EXPECT_EQ(computation::finishedStatus(english), QStringLiteral("Tips have been recalculated"));
+    EXPECT_EQ(tipfile::dialogFilter(russian).right(7), QStringLiteral("(*.tlt)"));
+    CurrentDraw saturday;
+    saturday.show(test::draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40}), 0, navigation::stepSeparator,
+                  english);
+    EXPECT_EQ(saturday.text, QStringLiteral("Sat 27.12.25    3  11  19  27  35  43 S:8 S:40"));
+    EXPECT_EQ(saturday.sumText, QStringLiteral("Sum: 138"));
+    EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 hits + SS"));
 }

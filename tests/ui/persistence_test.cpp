@@ -99,7 +99,9 @@ private slots:
         QVERIFY(!child<QCheckBox>(*w, "CheckBox33")->isChecked());
         QCOMPARE(child<QDateEdit>(*w, "DateTimePicker2")->date(), QDate(2010, 5, 1));
         QCOMPARE(child<QLineEdit>(*w, "ProxyHostEdit")->text(), QStringLiteral("proxy.example"));
-        QCOMPARE(child<QLabel>(*w, "Losnummer")->text(), QStringLiteral("ScheinNr: 987654"));
+        // The ticket number survives; its caption is in the language of the restart (Russian).
+        QCOMPARE(child<QLabel>(*w, "Losnummer")->text(), w->messages().message(12) + QStringLiteral(": 987654"));
+        QVERIFY(w->messages().message(12) != QStringLiteral("ScheinNr"));
         QVERIFY(Dialogs::shown().size() == 1); // only the ticket number box of the first run
     }
 
@@ -168,7 +170,8 @@ private slots:
         QVERIFY(printout.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(printout.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QVERIFY(lines.last().startsWith(QStringLiteral("11. Tipp: ")));
+        // The printout speaks the language of the window (the first start's English).
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Tip 11: ")), qPrintable(lines.last()));
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("open url:")));
     }

@@ -6,7 +6,18 @@
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 
+#include "MainContext.h"
+#include "statistics/Statistics.h"
+
+#include <QAction>
+#include <QBarSet>
+#include <QCategoryAxis>
 #include <QDateEdit>
+#include <QFile>
+#include <QImage>
+#include <QStackedBarSeries>
+#include <QToolButton>
+#include <QValueAxis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +34,7 @@ class StatisticsUiTest : public test::WindowTest
 
 private:
     QWidget *currentPage() const { return child<QTabWidget>("PageControl1")->currentWidget(); }
+    MainContext &context() const { return m_window->context(); }
 
 private slots:
     void init()
@@ -50,6 +62,44 @@ private slots:
     {
         QCOMPARE(m_window->statisticsPage().chart()->barCount(), 45);
         QCOMPARE(currentPage()->objectName(), QStringLiteral("TabSheet1"));
+    }
+
+    void chartSavesAsPictureAndValues()
+    {
+        child<QPushButton>("Button3")->click(); // triples
+        auto *page = &m_window->statisticsPage();
+        QVERIFY(page->saveChartButton()->isVisibleTo(child<QWidget>("TabSheet5")));
+        QVERIFY(child<QWidget>("Chart1")->actions().contains(page->saveChartPictureAction()));
+        QVERIFY(child<QWidget>("Chart1")->actions().contains(page->saveChartValuesAction()));
+        const QString png = m_home->filePath(QStringLiteral("chart.png"));
+        Dialogs::scriptAnswers({png});
+        page->saveChartPictureAction()->trigger();
+        QImage picture(png);
+        QVERIFY(!picture.isNull());
+
+        // The values without an extension get ".csv"; they are what `zahlora-cli stats` prints.
+        Dialogs::scriptAnswers({m_home->filePath(QStringLiteral("chart"))});
+        page->saveChartValuesAction()->trigger();
+        QFile csv(m_home->filePath(QStringLiteral("chart.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const auto records = context().readHistory();
+        QVERIFY(records);
+        const Series expected = statistics::compute(statistics::Kind::Triples, *records,
+                                                    context().statisticsWindow(), context().messages());
+        QCOMPARE(QString::fromUtf8(csv.readAll()), statistics::valueLines(expected).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QCOMPARE(page->chart()->shown(), expected);
+        QVERIFY(Dialogs::shown().filter(QStringLiteral("error")).isEmpty());
+    }
+
+    void groupBarsNameTheirGroup()
+    {
+        child<QPushButton>("Button2")->click(); // pairs
+        auto *chart = m_window->statisticsPage().chart();
+        QCOMPARE(chart->shown().groupSize, 2);
+        emit chart->series2()->hovered(true, 0, chart->series2()->barSets().first());
+        QCOMPARE(chart->hoverText(), QStringLiteral("1-2: 1"));
+        QCOMPARE(chart->leftAxis()->titleText(), QStringLiteral("Ziehungen"));
+        QVERIFY(chart->bottomAxis()->titleText().startsWith(QStringLiteral("<i>Paar ab Zahl</i><br>")));
     }
 
     void buttonsShowTheirStatisticOnTheChartPage_data()

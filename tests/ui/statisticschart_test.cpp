@@ -78,8 +78,10 @@ private slots:
         QCOMPARE(chart.barColour(1), QColor(255, 0, 0));   // 2
         QCOMPARE(chart.barColour(42), QColor(255, 0, 0));  // 43
         QCOMPARE(chart.barColour(44), QColor(0, 128, 0));  // 45
-        QCOMPARE(chart.leftAxis()->min(), 100.0);
+        // The painted axis starts a little below the smallest bar; the statistic keeps its extremes.
+        QCOMPARE(chart.leftAxis()->min(), 98.0);
         QCOMPARE(chart.leftAxis()->max(), 129.0);
+        QCOMPARE(chart.shown().left.minimum, 100.0);
         QCOMPARE(chart.bottomAxis()->titleText(), series.bottomTitle);
         // Every fifth number is labelled, under its own bar.
         QCOMPARE(chart.bottomAxis()->categoriesLabels(),
@@ -101,6 +103,8 @@ private slots:
         QCOMPARE(pixelAt(4.0, 102.0), QColor(255, 0, 0));
         QCOMPARE(pixelAt(42.0, 100.5), QColor(255, 0, 0));
         QCOMPARE(pixelAt(44.0, 100.5), QColor(0, 128, 0));
+        // The smallest bar (30, drawn 100 times) shows.
+        QCOMPARE(pixelAt(29.0, 99.0), QColor(0, 128, 0));
         const QColor gap = pixelAt(4.5, 100.5);
         QVERIFY(gap != QColor(255, 0, 0) && gap != QColor(0, 128, 0));
         QVERIFY(!view.grab().isNull());
@@ -159,6 +163,13 @@ private slots:
         QCOMPARE(chart.hoverText(), QStringLiteral("2: 5"));
         emit chart.series2()->hovered(false, 1, chart.series2()->barSets().last());
         QVERIFY(chart.hoverText().isEmpty());
+
+        // A group's bar names its whole group.
+        Series triples = numberSeries({4, 5, 6}, {false, 4.0, 6.0}, QString());
+        triples.groupSize = 3;
+        chart.show(triples);
+        emit chart.series2()->hovered(true, 1, chart.series2()->barSets().last());
+        QCOMPARE(chart.hoverText(), QStringLiteral("2-3-4: 5"));
     }
 
     void showsTheBundledDistribution()
@@ -176,8 +187,15 @@ private slots:
             QCOMPARE(chart.barCount(), series.count());
             for (int i = 0; i < series.count(); ++i)
                 QCOMPARE(chart.barValue(i), series.yAt(i));
+            // Every bar of a count above 0 rises above the painted axis.
+            for (int i = 0; i < series.count(); ++i)
+                if (series.yAt(i) > 0.0)
+                    QVERIFY2(series.yAt(i) > chart.leftAxis()->min(), qPrintable(statistics::kindName(kind)));
+            QVERIFY(!chart.leftAxis()->titleText().isEmpty());
+            QVERIFY(chart.bottomAxis()->titleText().contains(series.xTitle.toHtmlEscaped()));
             if (!series.left.automatic) {
-                QCOMPARE(chart.leftAxis()->min(), series.left.minimum);
+                QCOMPARE(chart.leftAxis()->min(), StatisticsChart::paintedMinimum(series));
+                QVERIFY(chart.leftAxis()->min() <= series.left.minimum);
                 QCOMPARE(chart.leftAxis()->max(), std::max(series.left.maximum, series.left.minimum + 1.0));
             } else {
                 QVERIFY(chart.leftAxis()->max() >= series.rangeMaximum());

@@ -1,6 +1,7 @@
 #include "analysis/AnalysisSupport.h"
 
 #include "storage/AtomicFile.h"
+#include "i18n/MessageIndex.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -127,6 +128,12 @@ QByteArray richTextReport(const QStringList &paragraphs)
     }
     out += "}\r\n";
     return out;
+}
+
+QString hitsCaption(int hits, bool bothSupplementary, const MessageTable &messages)
+{
+    return bothSupplementary ? messages.message(zahlora::message::reportHitsBoth, QStringLiteral("%1er + ZZ")).arg(hits)
+                             : messages.message(zahlora::message::reportHits, QStringLiteral("%1er")).arg(hits);
 }
 
 } // namespace zahlora::analysis

@@ -3,6 +3,7 @@
 #include "generation/GenerationParameters.h"
 #include "history/DrawRecord.h"
 #include "history/DrawWindow.h"
+#include "i18n/MessageTable.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -109,6 +110,10 @@ QString fillIn(QString text, const QStringList &values);
 
 // Decimal numbers as the reports write them: "," as the decimal separator.
 QString decimal(double value, int digits);
+
+// The first column of the report tables: "3er", or "3er + ZZ" with both supplementary numbers,
+// in the language of `messages` (German without a table).
+QString hitsCaption(int hits, bool bothSupplementary, const MessageTable &messages);
 
 // Writes a report atomically: the old file stays whole until the new one is complete. The data is
 // flushed and checked before the file is committed, so a full disk is reported, not hidden.

@@ -26,9 +26,9 @@ std::optional<quint32> parseSeed(const QString &answer)
     return static_cast<quint32>(v);
 }
 
-QString seedErrorText()
+QString seedErrorText(const MessageTable &messages)
 {
-    return QStringLiteral("Fehler bei Eingabe der ZufallsZahl");
+    return messages.message(zahlora::message::seedError, QStringLiteral("Fehler bei Eingabe der ZufallsZahl"));
 }
 
 namespace {
@@ -59,19 +59,22 @@ Chosen evaluateChosenDate(const QVector<DrawRecord> &records, const QDate &picke
 }
 
 // Every line of the Part's table with its counts, the line of six hits without a companion.
-QStringList tableLines(const HitStatistics &saturday, const HitStatistics &other, int rounds)
+QStringList tableLines(const HitStatistics &saturday, const HitStatistics &other, int rounds,
+                       const MessageTable &messages)
 {
     QStringList lines;
-    lines << QStringLiteral("Aktuelle Einstellung brachten für Sa. bzw. Mi.");
+    lines << messages.message(zahlora::message::backtestHeading,
+                              QStringLiteral("Aktuelle Einstellung brachten für Sa. bzw. Mi."));
     const QString arrow = QStringLiteral("\t=>\t");
     for (size_t h = 0; h <= 6; ++h) {
-        lines << QString::number(h) + QStringLiteral("er") + arrow + QString::number(saturday[h][0]) + arrow
-                     + QString::number(other[h][0]);
+        lines << analysis::hitsCaption(static_cast<int>(h), false, messages) + arrow + QString::number(saturday[h][0])
+                     + arrow + QString::number(other[h][0]);
         if (h < 6)
-            lines << QString::number(h) + QStringLiteral("er + ZZ") + arrow + QString::number(saturday[h][1]) + arrow
-                         + QString::number(other[h][1]);
+            lines << analysis::hitsCaption(static_cast<int>(h), true, messages) + arrow
+                         + QString::number(saturday[h][1]) + arrow + QString::number(other[h][1]);
     }
-    lines << QString() << QStringLiteral("Bei ") + QString::number(rounds) + QStringLiteral(" Ziehungen");
+    lines << QString()
+          << messages.message(zahlora::message::reportRounds, QStringLiteral("Bei %1 Ziehungen")).arg(rounds);
     return lines;
 }
 
@@ -150,7 +153,7 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
     std::optional<QString> answer = hooks.questions ? hooks.questions->askSeed(question) : std::nullopt;
     const std::optional<quint32> seed = parseSeed(answer.value_or(question.proposal));
     if (!seed)
-        return refuse(seedErrorText());
+        return refuse(seedErrorText(input.messages));
     result.seed = *seed;
     result.random.setSeed(*seed);
     result.seedStatus = input.messages.message(message::seedCaption) + QLatin1Char(' ') + QString::number(*seed);
@@ -239,7 +242,7 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
 
     // 7. The report: the Part's table, the same table for random tickets, and the line that
     // reproduces it.
-    result.report = tableLines(result.saturday, result.other, result.rounds);
+    result.report = tableLines(result.saturday, result.other, result.rounds, input.messages);
     result.report << QString() << chance::baselineBlock(result.saturday, result.other, input.messages);
     result.report << QString() << reproducingLine(backtestArguments(input, *seed), input.drawFileFingerprint);
     return result;

@@ -90,7 +90,7 @@ TextQuestion seedQuestion(const MessageTable &messages, const Random &random);
 std::optional<quint32> parseSeed(const QString &answer);
 
 // The text the backtest shows for a seed that is not a number.
-QString seedErrorText();
+QString seedErrorText(const MessageTable &messages = {});
 
 // How many rounds a backtest from `chosenDate` makes (K), without computing anything.
 int backtestRounds(const QVector<DrawRecord> &records, const QDate &chosenDate, const WeekdaySelection &days,

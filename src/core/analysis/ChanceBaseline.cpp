@@ -104,10 +104,10 @@ QStringList baselineBlock(const HitStatistics &saturday, const HitStatistics &ot
     lines << messages.message(analysis::message::randomTicketsExpected);
     const QString arrow = QStringLiteral("\t=>\t");
     for (int h = 0; h <= 6; ++h) {
-        lines << QString::number(h) + QStringLiteral("er") + arrow + cell(saturdayRows, probability(h, false)) + arrow
+        lines << analysis::hitsCaption(h, false, messages) + arrow + cell(saturdayRows, probability(h, false)) + arrow
                      + cell(otherRows, probability(h, false));
         if (h < 6)
-            lines << QString::number(h) + QStringLiteral("er + ZZ") + arrow + cell(saturdayRows, probability(h, true))
+            lines << analysis::hitsCaption(h, true, messages) + arrow + cell(saturdayRows, probability(h, true))
                          + arrow + cell(otherRows, probability(h, true));
     }
     lines << QString();

@@ -1,5 +1,6 @@
 #include "generation/CandidatePool.h"
 
+#include "i18n/MessageIndex.h"
 #include "statistics/Statistics.h"
 
 #include <algorithm>
@@ -123,8 +124,8 @@ class Builder
 {
 public:
     Builder(const GenerationParameters &p, const RecentDraws &recent, const StatisticsSource &statistics,
-            const StatusSink &status)
-        : m_p(p), m_recent(recent), m_statistics(statistics), m_status(status)
+            const StatusSink &status, const MessageTable &messages)
+        : m_p(p), m_recent(recent), m_statistics(statistics), m_status(status), m_messages(messages)
     {
     }
 
@@ -137,10 +138,14 @@ private:
         if (m_status)
             m_status(text);
     }
+    // A status text in the language of the messages, German without them.
+    QString text(int index, const QString &german) const { return m_messages.message(index, german); }
     void bandText(long long lo, long long hi, const QString &separator)
     {
-        show(QStringLiteral("Min: ") + QString::number(lo) + separator + QString::number(hi) + QStringLiteral("  ")
-             + QString::number(pool().count()));
+        QString between = separator;
+        between.replace(QStringLiteral("Max:"), text(message::poolBandMax, QStringLiteral("Max:")));
+        show(text(message::poolBandMin, QStringLiteral("Min:")) + QLatin1Char(' ') + QString::number(lo) + between
+             + QString::number(hi) + QStringLiteral("  ") + QString::number(pool().count()));
     }
     const Series &request(PoolStatistic which)
     {
@@ -213,6 +218,7 @@ private:
     const RecentDraws &m_recent;
     const StatisticsSource &m_statistics;
     const StatusSink &m_status;
+    const MessageTable &m_messages;
     Series m_series;
 };
 
@@ -223,65 +229,65 @@ void Builder::run()
 
     // 1., 2. Pairs.
     if (m_p.frequentPairs) {
-        show(QStringLiteral("Berechnung der Paarbildung"));
+        show(text(message::poolPairs, QStringLiteral("Berechnung der Paarbildung")));
         request(PoolStatistic::Pairs);
         frequentGroups(43, 2); // the pair 44-45 is never scanned
     }
     if (m_p.rarestPairs) {
         if (!m_p.frequentPairs) {
-            show(QStringLiteral("Berechnung der Paarbildung"));
+            show(text(message::poolPairs, QStringLiteral("Berechnung der Paarbildung")));
             request(PoolStatistic::Pairs);
         }
         rarestGroups(43, 2, twoBlanks);
     }
     // 3., 4. Runs of three.
     if (m_p.frequentTriples) {
-        show(QStringLiteral("Berechnung der Dreiergruppenbildung"));
+        show(text(message::poolTriples, QStringLiteral("Berechnung der Dreiergruppenbildung")));
         request(PoolStatistic::Triples);
         frequentGroups(41, 3);
     }
     if (m_p.rarestTriples) {
         if (!m_p.frequentTriples) {
-            show(QStringLiteral("Berechnung der Dreiergruppenbildung"));
+            show(text(message::poolTriples, QStringLiteral("Berechnung der Dreiergruppenbildung")));
             request(PoolStatistic::Triples);
         }
         rarestGroups(41, 3, twoBlanks);
     }
     // 5., 6. Runs of four.
     if (m_p.frequentQuads) {
-        show(QStringLiteral("Berechnung der Vierergruppenbildung"));
+        show(text(message::poolQuads, QStringLiteral("Berechnung der Vierergruppenbildung")));
         request(PoolStatistic::Quads);
         frequentGroups(42, 4);
     }
     if (m_p.rarestQuads) {
         if (!m_p.frequentQuads) {
-            show(QStringLiteral("Berechnung der Vierergruppenbildung"));
+            show(text(message::poolQuads, QStringLiteral("Berechnung der Vierergruppenbildung")));
             request(PoolStatistic::Quads);
         }
         rarestGroups(42, 4, oneBlank);
     }
     // 7., 8. Often and seldom drawn numbers.
     if (m_p.frequentNumbers) {
-        show(QStringLiteral("Berechnung der Zahlenverteilung"));
+        show(text(message::poolFrequency, QStringLiteral("Berechnung der Zahlenverteilung")));
         request(PoolStatistic::Frequency);
         numberBands(m_p.frequentTopPercent, true, twoBlanks);
     }
     if (m_p.rareNumbers) {
         if (!m_p.frequentNumbers) {
-            show(QStringLiteral("Berechnung der Zahlenverteilung"));
+            show(text(message::poolFrequency, QStringLiteral("Berechnung der Zahlenverteilung")));
             request(PoolStatistic::Frequency);
         }
         numberBands(m_p.rareBottomPercent, false, twoBlanks);
     }
     // 9. Overdue numbers.
     if (m_p.overdueNumbers) {
-        show(QStringLiteral("Berechnung der der Aussehenden Zahlen"));
+        show(text(message::poolOverdue, QStringLiteral("Berechnung der der Aussehenden Zahlen")));
         request(PoolStatistic::Overdue);
         numberBands(m_p.overdueTopPercent, true, oneBlank);
     }
     // 10. Neighbours of the last draw, all eight numbers in record order.
     if (m_p.neighboursOfLastDraw) {
-        show(QStringLiteral("Berechnung der NachbarZahlen der letzten Ziehung"));
+        show(text(message::poolNeighbours, QStringLiteral("Berechnung der NachbarZahlen der letzten Ziehung")));
         for (int n : m_recent.draws[0]) {
             if (n >= 2)
                 pool().add(n - 1, 4);
@@ -334,9 +340,9 @@ void Builder::run()
 } // namespace
 
 PoolBuild buildPool(const GenerationParameters &p, const RecentDraws &recent, const StatisticsSource &statistics,
-                    const PoolDialog &dialog, const StatusSink &status)
+                    const PoolDialog &dialog, const StatusSink &status, const MessageTable &messages)
 {
-    Builder builder(p, recent, statistics, status);
+    Builder builder(p, recent, statistics, status, messages);
     builder.run();
     PoolBuild result = std::move(builder.result);
 

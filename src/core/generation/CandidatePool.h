@@ -3,6 +3,7 @@
 #include "generation/AcceptanceChecks.h"
 #include "generation/GenerationParameters.h"
 #include "generation/NumberList.h"
+#include "i18n/MessageTable.h"
 #include "statistics/Series.h"
 
 #include <QString>
@@ -84,6 +85,7 @@ struct PoolBuild
 // draw, all numbers once, exclusions of recent draws, of 1..12 and of one entry of 1..31, the
 // compaction and, with CheckBox20 on, the dialog. `recent` holds the last three draws.
 PoolBuild buildPool(const GenerationParameters &p, const RecentDraws &recent, const StatisticsSource &statistics,
-                    const PoolDialog &dialog = {}, const StatusSink &status = {});
+                    const PoolDialog &dialog = {}, const StatusSink &status = {},
+                    const MessageTable &messages = {}); // the language of the status texts
 
 } // namespace zahlora

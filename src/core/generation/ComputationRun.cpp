@@ -1,6 +1,7 @@
 #include "generation/ComputationRun.h"
 
 #include "history/DrawDate.h"
+#include "i18n/MessageIndex.h"
 #include "statistics/Statistics.h"
 
 #include <algorithm>
@@ -9,24 +10,39 @@
 namespace zahlora {
 
 namespace computation {
+QString finishedStatus(const MessageTable &messages)
+{
+    return messages.message(message::computationFinished, QStringLiteral("Tipps wurden neu berechnet"));
+}
+QString runLimitStatus(const MessageTable &messages)
+{
+    return messages.message(message::computationRunLimit, QStringLiteral("Ändern Sie die Parameter um 12 Tipps zuberechnen"));
+}
+QString drawingStatus(const MessageTable &messages)
+{
+    return messages.message(message::computationStart, QStringLiteral("Beginn der Tippberechnung"));
+}
+
 QDate earliestPickerDate()
 {
     return designEarliestDate();
 }
 } // namespace computation
 
-QString candidateStatusText(int row, const Tip &t, int sum)
+QString candidateStatusText(int row, const Tip &t, int sum, const MessageTable &messages)
 {
-    QString text = QString::number(row) + QStringLiteral(".Tipp:  ") + QString::number(t[0]) + QLatin1Char(' ');
+    QString text = messages.message(message::computationRowStatus, QStringLiteral("%1.Tipp:")).arg(row)
+                   + QStringLiteral("  ") + QString::number(t[0]) + QLatin1Char(' ');
     for (size_t i = 1; i < 5; ++i)
         text += QString::number(t[i]) + QStringLiteral("  ");
     text += QString::number(t[5]);
+    const QString sumLabel = messages.message(message::sumLabel, QStringLiteral("QS:")) + QLatin1Char(' ');
     if (row == 3)
-        text += QStringLiteral("    QS: ");
+        text += QStringLiteral("    ") + sumLabel;
     else if (row == 2 || row == 4)
-        text += QStringLiteral("   QS: ");
+        text += QStringLiteral("   ") + sumLabel;
     else
-        text += QStringLiteral("  QS: ");
+        text += QStringLiteral("  ") + sumLabel;
     return text + QString::number(sum);
 }
 
@@ -249,7 +265,8 @@ ComputationResult Run::execute()
     const DrawWindow window{drawdate::fromDate(m_in.startDate), drawdate::fromDate(res.endDate), m_in.days};
     const StatisticsSource source
         = m_hooks.statistics ? m_hooks.statistics : historyStatistics(records, window, m_in.messages);
-    PoolBuild build = buildPool(m_p, res.recent, source, m_hooks.poolDialog, [this](const QString &t) { status(t); });
+    PoolBuild build = buildPool(m_p, res.recent, source, m_hooks.poolDialog, [this](const QString &t) { status(t); },
+                                m_in.messages);
     if (build.lastStatistic)
         res.chart = build.lastSeries;
     res.pool = build.pool;
@@ -265,7 +282,7 @@ ComputationResult Run::execute()
     }
 
     // 5. Drawing.
-    status(computation::drawingStatus());
+    status(computation::drawingStatus(m_in.messages));
     const HistoryWindow historyWindow{window.from, window.to, m_in.days};
     std::unique_ptr<HistoryChecks> checks;
     if (m_in.referenceDrawFile.isEmpty())
@@ -329,11 +346,12 @@ ComputationResult Run::execute()
     res.runs = m_runs;
     res.random = m_random;
     res.historyChecks = counting.calls;
-    if (counting.calls > 0)
-        res.chart = Series(); // a history check empties the statistics series
+    // The history checks work on their own series: the chart keeps the pool's last statistic
+    // rather than going blank.
     if (res.outcome == ComputationResult::Outcome::Failed)
         return res;
-    res.status = m_runs < m_laufMax && !exhausted ? computation::finishedStatus() : computation::runLimitStatus();
+    res.status = m_runs < m_laufMax && !exhausted ? computation::finishedStatus(m_in.messages)
+                                                             : computation::runLimitStatus(m_in.messages);
     res.evaluation = komplettcheck(res.sheet, res.current, true);
     applySortedRows(res.sheet, res.evaluation);
     return res;

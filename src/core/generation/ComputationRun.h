@@ -62,7 +62,7 @@ struct ComputationProgress
 
 // candidateStatusText: what the status panel shows for a candidate of row `row`, for example
 // "1.Tipp:  3 7  12  20  31  40  QS: 113".
-QString candidateStatusText(int row, const Tip &numbers, int sum);
+QString candidateStatusText(int row, const Tip &numbers, int sum, const MessageTable &messages = {});
 
 struct ComputationHooks
 {
@@ -103,8 +103,8 @@ struct ComputationResult
     QDate endDate;                       // DateTimePicker1 after the run: the date of that draw
     RecentDraws recent;                  // last, second-last and third-last draw
     CandidatePool pool;                  // the pool the tips were drawn from
-    std::optional<Series> chart;         // what the chart shows afterwards (nullopt: unchanged);
-                                         // empty after a history check ran
+    std::optional<Series> chart;         // what the chart shows afterwards: the pool's last
+                                         // statistic (nullopt: unchanged), never an empty series
     qint64 historyChecks = 0;            // calls of Secheroderfuenfer and dreierodervierer
 };
 
@@ -119,9 +119,10 @@ StatisticsSource historyStatistics(const QVector<DrawRecord> &records, const Dra
 ComputationResult runComputation(const ComputationInput &input, const ComputationHooks &hooks = {});
 
 namespace computation {
-inline QString finishedStatus() { return QStringLiteral("Tipps wurden neu berechnet"); }
-inline QString runLimitStatus() { return QStringLiteral("Ändern Sie die Parameter um 12 Tipps zuberechnen"); }
-inline QString drawingStatus() { return QStringLiteral("Beginn der Tippberechnung"); }
+// The status texts in the language of `messages`; German without a table.
+QString finishedStatus(const MessageTable &messages = {});
+QString runLimitStatus(const MessageTable &messages = {});
+QString drawingStatus(const MessageTable &messages = {});
 // The design's earliest picker date (8 November 1986). The run itself takes the earliest date
 // of its history (earliestWindowDate): a draw before that leaves the picker on the date it had.
 QDate earliestPickerDate();

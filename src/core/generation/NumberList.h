@@ -1,5 +1,8 @@
 #pragma once
 
+#include "i18n/MessageIndex.h"
+#include "i18n/MessageTable.h"
+
 #include <QString>
 
 #include <array>
@@ -36,7 +39,10 @@ struct NumberList
 namespace numberlist {
 
 inline QString fileSuffix() { return QStringLiteral("tlw"); }
-inline QString fileFilter() { return QStringLiteral("Werteliste (*.tlw)"); }
+inline QString fileFilter(const MessageTable &messages = {})
+{
+    return messages.message(message::filterNumberList, QStringLiteral("Werteliste (*.tlw)"));
+}
 
 // The weight of a box as a number: a whole number up to MaxWeight. nullopt for any other text
 // (an empty weight included).

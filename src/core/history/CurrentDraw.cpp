@@ -1,27 +1,32 @@
 #include "history/CurrentDraw.h"
 
 #include "history/DrawDate.h"
+#include "i18n/MessageIndex.h"
 
 namespace zahlora {
 
-void CurrentDraw::show(const DrawRecord &record, int recordIndex, const QString &separator)
+void CurrentDraw::show(const DrawRecord &record, int recordIndex, const QString &separator,
+                       const MessageTable &messages)
 {
     position = recordIndex;
     datum1 = record.date;
     zahl = record.zahl();
-    text = navigation::drawText(record, separator);
-    sumText = QStringLiteral("QS: ") + QString::number(record.mainSum());
+    text = navigation::drawText(record, separator, messages);
+    sumText = messages.message(message::sumLabel, QStringLiteral("QS:")) + QLatin1Char(' ')
+              + QString::number(record.mainSum());
 }
 
 namespace navigation {
 
-QString drawText(const DrawRecord &record, const QString &separator)
+QString drawText(const DrawRecord &record, const QString &separator, const MessageTable &messages)
 {
-    QString text = drawdate::drawTextDate(record.date) + separator;
+    QString text = drawdate::drawTextDate(record.date, messages) + separator;
     for (int i = 0; i < 6; ++i)
         text += QStringLiteral("  ") + QString::number(record.numbers[i]);
-    text += QStringLiteral(" Z:") + QString::number(record.numbers[6]);
-    text += QStringLiteral(" Z:") + QString::number(record.numbers[7]);
+    const QString supplementary = QLatin1Char(' ') + messages.message(message::drawSupplementary, QStringLiteral("Z"))
+                                  + QLatin1Char(':');
+    text += supplementary + QString::number(record.numbers[6]);
+    text += supplementary + QString::number(record.numbers[7]);
     return text;
 }
 

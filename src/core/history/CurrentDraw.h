@@ -2,6 +2,7 @@
 
 #include "history/DrawRecord.h"
 #include "history/DrawWindow.h"
+#include "i18n/MessageTable.h"
 
 #include <QDate>
 #include <QString>
@@ -22,7 +23,9 @@ struct CurrentDraw
 
     // Takes over a record: numbers, date and both texts. The separator after the date is
     // three blanks when a date was chosen, two when stepping back or forth.
-    void show(const DrawRecord &record, int recordIndex, const QString &separator);
+    // The texts in the language of `messages`; without a table in German.
+    void show(const DrawRecord &record, int recordIndex, const QString &separator,
+              const MessageTable &messages = {});
 
     friend bool operator==(const CurrentDraw &, const CurrentDraw &) = default;
 };
@@ -32,7 +35,7 @@ namespace navigation {
 inline const QString chosenDateSeparator = QStringLiteral("   ");
 inline const QString stepSeparator = QStringLiteral("  ");
 
-QString drawText(const DrawRecord &record, const QString &separator);
+QString drawText(const DrawRecord &record, const QString &separator, const MessageTable &messages = {});
 
 // The record made current for a chosen date: the first one dated on or after the day, or the
 // last record when every draw is older. -1 for an empty history.

@@ -1,5 +1,7 @@
 #include "history/DrawDate.h"
 
+#include "i18n/MessageIndex.h"
+
 #include <cmath>
 #include <limits>
 
@@ -62,12 +64,14 @@ QString shortDayName(int weekdayNumber)
     return QString::fromLatin1(names[weekdayNumber - 1]);
 }
 
-QString drawTextDate(double days)
+QString drawTextDate(double days, const MessageTable &messages)
 {
     const QDate date = toDate(days);
     if (!date.isValid())
         return QStringLiteral("?? 00.00.00");
-    return shortDayName(weekdayNumber(date)) + QLatin1Char(' ') + date.toString(QStringLiteral("dd.MM.yy"));
+    const int day = weekdayNumber(date);
+    return messages.message(message::weekday(day), shortDayName(day)) + QLatin1Char(' ')
+           + date.toString(QStringLiteral("dd.MM.yy"));
 }
 
 QString shortDate(const QDate &date)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/MessageTable.h"
+
 #include <QDate>
 #include <QString>
 
@@ -32,7 +34,7 @@ int weekdayNumber(const QDate &date);
 QString shortDayName(int weekdayNumber);
 
 // "DDD dd.mm.yy", the date part of a draw text.
-QString drawTextDate(double days);
+QString drawTextDate(double days, const MessageTable &messages = {});
 
 // "dd.mm.yyyy", the process-wide date format.
 QString shortDate(const QDate &date);

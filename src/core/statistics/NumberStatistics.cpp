@@ -3,6 +3,8 @@
 #include "statistics/Frame.h"
 #include "statistics/Statistics.h"
 
+#include "i18n/MessageIndex.h"
+
 #include <array>
 
 namespace zahlora::statistics {
@@ -66,7 +68,7 @@ Series overdue(const QVector<DrawRecord> &records, const DrawWindow &window, con
     return series;
 }
 
-Series tipDistribution(const TipSheet &sheet)
+Series tipDistribution(const TipSheet &sheet, const MessageTable &messages)
 {
     NumberCounters count{};
     bool counting = true;
@@ -83,7 +85,9 @@ Series tipDistribution(const TipSheet &sheet)
         }
     }
     Series series = numberBars(count);
-    series.bottomTitle = QStringLiteral("Zahlenverteilung des Tippes");
+    series.bottomTitle = messages.message(message::chartTipDistribution, QStringLiteral("Zahlenverteilung des Tippes"));
+    series.xTitle = messages.message(message::axisNumber, QStringLiteral("Zahl"));
+    series.yTitle = messages.message(message::axisFrequency, QStringLiteral("Häufigkeit"));
     return series;
 }
 

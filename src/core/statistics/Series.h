@@ -35,6 +35,11 @@ struct Series
     QVector<SeriesPoint> points;
     SeriesAxis left;
     QString bottomTitle;
+    // The words of the axes (what a bar stands for, what its height counts) and, for the group
+    // statistics, how many consecutive numbers a bar's group holds (1: a bar is one number or value).
+    QString xTitle;
+    QString yTitle;
+    int groupSize = 1;
 
     int count() const { return static_cast<int>(points.size()); }
     double yAt(int index) const { return index >= 0 && index < points.size() ? points[index].y : 0.0; }

@@ -1,6 +1,7 @@
 #include "statistics/Statistics.h"
 
 #include "history/DrawDate.h"
+#include "i18n/MessageIndex.h"
 #include "statistics/Frame.h"
 
 #include <cmath>
@@ -55,7 +56,44 @@ QString roundedRatio(double numerator, double denominator)
 
 } // namespace frame
 
-Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+namespace {
+
+void describeAxes(Kind kind, Series &series, const MessageTable &messages)
+{
+    auto text = [&messages](int index, const char *german) { return messages.message(index, QString::fromUtf8(german)); };
+    switch (kind) {
+    case Kind::Distribution:
+        series.xTitle = text(message::axisNumber, "Zahl");
+        series.yTitle = text(message::axisFrequency, "Häufigkeit");
+        break;
+    case Kind::Overdue:
+        series.xTitle = text(message::axisNumber, "Zahl");
+        series.yTitle = text(message::axisOverdue, "Ziehungen seit dem letzten Erscheinen");
+        break;
+    case Kind::Pairs:
+    case Kind::Triples:
+    case Kind::Quads:
+        series.groupSize = kind == Kind::Pairs ? 2 : kind == Kind::Triples ? 3 : 4;
+        series.xTitle = kind == Kind::Pairs     ? text(message::axisPair, "Paar ab Zahl")
+                        : kind == Kind::Triples ? text(message::axisTriple, "Dreier ab Zahl")
+                                                : text(message::axisQuad, "Vierer ab Zahl");
+        series.yTitle = text(message::axisDraws, "Ziehungen");
+        break;
+    case Kind::NumberSums:
+        series.xTitle = text(message::axisSum, "Summe der Zahlen");
+        series.yTitle = text(message::axisDraws, "Ziehungen");
+        break;
+    case Kind::Primes:
+    case Kind::Odd:
+    case Kind::Even:
+        series.xTitle = text(message::axisCountPerDraw, "Anzahl je Ziehung");
+        series.yTitle = text(message::axisDraws, "Ziehungen");
+        break;
+    }
+}
+
+Series computeBars(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window,
+                   const MessageTable &messages)
 {
     switch (kind) {
     case Kind::Distribution:
@@ -78,6 +116,35 @@ Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &
         return evenPerDraw(records, window, messages);
     }
     return {};
+}
+
+QString valueText(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+{
+    Series series = computeBars(kind, records, window, messages);
+    describeAxes(kind, series, messages);
+    return series;
+}
+
+QStringList valueLines(const Series &series)
+{
+    QStringList lines;
+    for (const SeriesPoint &p : series.points)
+        lines << valueText(p.x) + QLatin1Char(',') + valueText(p.y);
+    if (series.left.automatic)
+        lines << QStringLiteral("axis: auto");
+    else
+        lines << QStringLiteral("axis: ") + valueText(series.left.minimum) + QLatin1Char(' ') + valueText(series.left.maximum);
+    lines << QStringLiteral("title: ") + series.bottomTitle;
+    return lines;
 }
 
 QString kindName(Kind kind)

@@ -93,7 +93,7 @@ Series evenPerDraw(const QVector<DrawRecord> &records, const DrawWindow &window,
 // a fixed axis; reads the 72 fields row by row, left to right, and stops at the first field
 // that is not an integer. An integer outside 1..45 is passed over without a count and the
 // counting goes on. Title: the fixed text "Zahlenverteilung des Tippes".
-Series tipDistribution(const TipSheet &sheet);
+Series tipDistribution(const TipSheet &sheet, const MessageTable &messages = {});
 
 // --- The statistics the chart's tool buttons and the tip computation run, by kind.
 
@@ -104,6 +104,11 @@ inline constexpr std::array<Kind, 9> allKinds = {Kind::Distribution, Kind::Overd
                                                  Kind::Primes,       Kind::Odd,     Kind::Even};
 
 Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages);
+
+// The values of a statistic as text: one line "x,y" per bar, then "axis: auto" or
+// "axis: MIN MAX", then "title: " and the title (what `zahlora-cli stats` prints and the chart
+// page saves as CSV).
+QStringList valueLines(const Series &series);
 
 // Short names: distribution, overdue, pairs, triples, quads, sums, primes, odd, even.
 QString kindName(Kind kind);

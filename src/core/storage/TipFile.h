@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/MessageIndex.h"
+#include "i18n/MessageTable.h"
 #include "sheet/TipSheet.h"
 
 #include <QByteArray>
@@ -15,7 +17,11 @@ namespace zahlora::tipfile {
 // lines ending in CR LF, single-byte characters. An empty field is an empty item, so an empty
 // row is ",,,,,".
 inline QString extension() { return QStringLiteral("tlt"); }
-inline QString dialogFilter() { return QStringLiteral("Tippdatei (*.tlt)"); }
+// The filter of the file dialogs in the language of `messages`, German without a table.
+inline QString dialogFilter(const MessageTable &messages = {})
+{
+    return messages.message(message::filterTipFile, QStringLiteral("Tippdatei (*.tlt)"));
+}
 
 // The content the save button writes: all twelve rows, empty ones included.
 QByteArray format(const TipSheet &sheet);

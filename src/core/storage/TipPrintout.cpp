@@ -1,5 +1,6 @@
 #include "storage/TipPrintout.h"
 
+#include "i18n/MessageIndex.h"
 #include "storage/AtomicFile.h"
 
 #include <QDir>
@@ -14,16 +15,18 @@ QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday)
     return shownDrawDate.addDays(offset);
 }
 
-QString rowLabel(int row)
+QString rowLabel(int row, const MessageTable &messages)
 {
-    return QStringLiteral("%1. Tipp: ").arg(row + 1, 2);
+    return messages.message(message::printoutRow, QStringLiteral("%1. Tipp:")).arg(row + 1, 2) + QLatin1Char(' ');
 }
 
-std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate, const QLocale &locale, QString *error)
+std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate, const QLocale &locale, QString *error,
+                                 const MessageTable &messages)
 {
     QStringList out;
-    out << QStringLiteral("Tessmars Lotto-Tipp für ") + locale.dayName(targetDate.dayOfWeek(), QLocale::LongFormat)
-               + QLatin1Char(' ') + targetDate.toString(QStringLiteral("dd.MM.yy"));
+    out << messages.message(message::printoutHeading, QStringLiteral("Tessmars Lotto-Tipp für %1"))
+               .arg(locale.dayName(targetDate.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
+                    + targetDate.toString(QStringLiteral("dd.MM.yy")));
     out << QString(46, u'~');
     out << QString();
     for (int r = 0; r < TipSheet::Rows; ++r) {
@@ -41,7 +44,7 @@ std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate,
             }
             numbers << QStringLiteral("%1").arg(n, 2);
         }
-        out << rowLabel(r) + numbers.join(QStringLiteral("   "));
+        out << rowLabel(r, messages) + numbers.join(QStringLiteral("   "));
     }
     return out;
 }

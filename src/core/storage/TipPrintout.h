@@ -2,6 +2,8 @@
 
 #include "sheet/TipSheet.h"
 
+#include "i18n/MessageTable.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -21,14 +23,15 @@ inline QString fileName() { return QStringLiteral("Tipp.txt"); }
 QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday);
 
 // " 1. Tipp: " .. "12. Tipp: ", ten characters each (row 0..11).
-QString rowLabel(int row);
+QString rowLabel(int row, const MessageTable &messages = {});
 
 // The lines of the printout: the title with the target date as "DDDD dd.mm.yy" (full weekday
 // name in `locale`), 46 tildes, an empty line, then one line per row whose first field is not
 // empty: the label and the six numbers, each right-aligned in two places, joined by three
 // blanks. A printed row with a field that is not a number gives nullopt and *error.
+// The words come from `messages`; without a table they are German.
 std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate, const QLocale &locale,
-                                 QString *error = nullptr);
+                                 QString *error = nullptr, const MessageTable &messages = {});
 
 // Writes the lines as UTF-8 text to home/"Tipp.txt", replacing the file atomically.
 bool write(const QString &home, const QStringList &lines, QString *writtenPath = nullptr, QString *error = nullptr);

@@ -1,0 +1,89 @@
+#pragma once
+
+// The lines of the message table (line n of land/meldungen.txt.<code>) that hold the fixed
+// texts of the window and the core. Lines 0..54 are the program's original messages, 55..77 the
+// analyses' (analysis/MessageIndex.h); the fixed texts follow from line 78 on. German reads as
+// the program always showed it.
+namespace zahlora::message {
+
+// The computation run and the candidate pool (status panel 0).
+inline constexpr int computationFinished = 78;   // "Tipps wurden neu berechnet"
+inline constexpr int computationRunLimit = 79;   // "Ändern Sie die Parameter um 12 Tipps zuberechnen"
+inline constexpr int computationStart = 80;      // "Beginn der Tippberechnung"
+inline constexpr int computationRowStatus = 81;  // "%1.Tipp:"
+inline constexpr int poolPairs = 82;             // "Berechnung der Paarbildung"
+inline constexpr int poolTriples = 83;
+inline constexpr int poolQuads = 84;
+inline constexpr int poolFrequency = 85;
+inline constexpr int poolOverdue = 86;
+inline constexpr int poolNeighbours = 87;
+inline constexpr int poolBandMin = 88;           // "Min:"
+inline constexpr int poolBandMax = 89;           // "Max:"
+
+// The sheet and the draw text.
+inline constexpr int sumLabel = 90;              // "QS:"
+inline constexpr int drawSupplementary = 91;     // "Z"
+inline constexpr int weekdaySunday = 92;         // "So"; Monday .. Saturday follow (93..98)
+inline constexpr int ticketUnknown = 99;         // "Scheinnummer?"
+inline constexpr int ticketPrefix = 100;         // "ScheinNr:"
+
+// The printout, the file dialogs and the chart.
+inline constexpr int printoutHeading = 101;      // "Tessmars Lotto-Tipp für %1"
+inline constexpr int printoutRow = 102;          // "%1. Tipp:"
+inline constexpr int filterTipFile = 103;        // "Tippdatei (*.tlt)"
+inline constexpr int filterNumberList = 104;     // "Werteliste (*.tlw)"
+inline constexpr int chartTipDistribution = 105; // "Zahlenverteilung des Tippes"
+inline constexpr int drawsReadFirst = 106;       // "Lesen Sie zuerst die Daten der Ziehungen ein"
+
+// The number-pool dialog and the single-tip editor.
+inline constexpr int poolDialogCaption = 107;
+inline constexpr int poolDialogCaptionEdited = 108;
+inline constexpr int poolDialogRandom = 109;     // "&Zufall"
+inline constexpr int poolDialogStopCountdown = 110; // "%1 Stopp"
+inline constexpr int poolDialogWeightHint = 111; // %1 the number, %2 its weight
+inline constexpr int tipEditorCaption = 112;     // "Zahlen für %1. Tipp"
+
+// The hint of a winning row's hits label: %1 the division, %2 its odds.
+inline constexpr int prizeHint = 113;            // "Gewinnklasse %1 – Chance %2"
+
+// The analyses' reports ("Test.txt").
+inline constexpr int backtestHeading = 114;      // "Aktuelle Einstellung brachten für Sa. bzw. Mi."
+inline constexpr int reportHits = 115;           // "%1er"
+inline constexpr int reportHitsBoth = 116;       // "%1er + ZZ"
+inline constexpr int reportRounds = 117;         // "Bei %1 Ziehungen"
+inline constexpr int seedError = 118;            // "Fehler bei Eingabe der ZufallsZahl"
+
+// The draw update's status texts.
+inline constexpr int updateNotYet = 119;         // "%1 noch nicht da!", %1 the date dd.mm.yyyy
+inline constexpr int updateFailed = 120;         // "Failed : %1 %2", the code and the server's reason
+inline constexpr int updateLoading = 121;        // "Loading"
+inline constexpr int updateReceived = 122;       // "Received %1 bytes"
+inline constexpr int updateNoWarranty = 123;     // "Keine Gewähr für die Richtigkeit der Zahlen!"
+
+// The chart: the axis titles, saving the chart and its values.
+inline constexpr int axisNumber = 124;        // "Zahl"
+inline constexpr int axisSum = 125;
+inline constexpr int axisCountPerDraw = 126;
+inline constexpr int axisPair = 127;
+inline constexpr int axisTriple = 128;
+inline constexpr int axisQuad = 129;
+inline constexpr int axisFrequency = 130;
+inline constexpr int axisDraws = 131;
+inline constexpr int axisOverdue = 132;
+inline constexpr int chartSavePng = 133;
+inline constexpr int chartSaveCsv = 134;
+inline constexpr int filterPng = 135;
+inline constexpr int filterCsv = 136;
+inline constexpr int chartSave = 137;
+
+// The headings over the hits and sum columns of the tip sheet.
+inline constexpr int hitsHeading = 138;          // "Treffer"
+inline constexpr int sumHeading = 139;           // "QS"
+
+// The short weekday name by the draw file's weekday number (1 Sunday .. 7 Saturday).
+inline constexpr int weekday(int weekdayNumber)
+{
+    return weekdaySunday + weekdayNumber - 1;
+}
+
+} // namespace zahlora::message
