@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QDir>
 
+#include <cmath>
+
 using namespace zahlora;
 using namespace zahlora::fuzz;
 
@@ -36,10 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
     const drawcsv::ParseResult parsed = drawcsv::parse(text);
 
+    // Digits come only from a file whose header names the columns d1..d6.
+    QByteArray head = text.left(text.indexOf('\n') < 0 ? text.size() : text.indexOf('\n'));
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    const bool digitColumns = head.trimmed() == drawcsv::headerWithDigits();
+    FUZZ_CHECK(!parsed.ok() || !parsed.records.isEmpty(), "an accepted CSV without draws");
+    double previous = 0;
     for (const DrawRecord &r : parsed.records) {
-        for (quint8 n : r.numbers)
-            FUZZ_CHECK(n >= 1 && n <= 45, "an imported number outside 1..45");
-        FUZZ_CHECK(!r.hasSuper66(), "Super 66 digits out of nowhere");
+        FUZZ_CHECK(r.isDraw(), "an imported record that is no draw: " + r.problem().toStdString());
+        FUZZ_CHECK(digitColumns || !r.hasSuper66(), "Super 66 digits out of nowhere");
+        FUZZ_CHECK(r.date == std::floor(r.date), "an imported date that is no whole day");
+        FUZZ_CHECK(r.date > previous, "imported dates not strictly ascending");
+        previous = r.date;
     }
 
     // The command over a program folder that already holds a draw file.

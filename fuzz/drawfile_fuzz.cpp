@@ -4,6 +4,9 @@
 //
 // The input's head is the draw file; its tail (taken from the end) steers the window, the
 // weekday boxes, the positions and the sheet, so the draw files of the seed corpus stay whole.
+//
+// A record that is not a draw (DrawRecord::problem()) is skipped by every reader and counted;
+// the statistics, the navigation, the search and the export see the draws only.
 
 #include "FuzzSupport.h"
 
@@ -41,22 +44,39 @@ double dayFrom(FuzzedDataProvider &fdp, const QVector<DrawRecord> &records)
     return fdp.ConsumeIntegralInRange<int>(29000, 48000);   // 1979 .. 2031
 }
 
-void checkFileReads(const QByteArray &bytes, const QVector<DrawRecord> &records, const Steering &s)
+// The records that are draws, as every reader gives them.
+QVector<DrawRecord> drawsOf(const QVector<DrawRecord> &records)
+{
+    QVector<DrawRecord> draws;
+    for (const DrawRecord &r : records)
+        if (r.isDraw())
+            draws.append(r);
+    return draws;
+}
+
+void checkFileReads(const QByteArray &bytes, const QVector<DrawRecord> &records, const QVector<DrawRecord> &draws,
+                    const Steering &s)
 {
     const QString path = scratchPath(QStringLiteral("ZahlenAU.dat"));
     FUZZ_CHECK(writeFile(path, bytes), "cannot write the scratch draw file");
     DrawFile file(path);
     const auto all = file.readAll();
     FUZZ_CHECK(all.has_value(), file.errorString().toStdString());
-    FUZZ_CHECK(all->size() == bytes.size() / DrawRecord::Size, "record count");
-    FUZZ_CHECK(file.recordCount() == all->size(), "recordCount differs from readAll");
-    // Every record holds exactly its bytes (the reserved bytes are written as 0).
-    FUZZ_CHECK(bytesOf(*all) == bytesOf(records), "readAll differs from the record bytes");
-    for (qsizetype i = 0; i < all->size(); ++i) {
+    FUZZ_CHECK(file.recordCount() == bytes.size() / DrawRecord::Size, "record count");
+    FUZZ_CHECK(all->size() + file.skippedRecords() == records.size(), "draws and skipped records do not add up");
+    FUZZ_CHECK(file.skippedRecords() == records.size() - draws.size(), "skipped records");
+    // Every draw holds exactly its bytes (the reserved bytes are written as 0), in file order.
+    FUZZ_CHECK(bytesOf(*all) == bytesOf(draws), "readAll differs from the draws' bytes");
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (!records[i].isDraw())
+            continue;
         QByteArray expected = bytes.mid(i * DrawRecord::Size, DrawRecord::Size);
         expected[22] = expected[23] = 0;
-        FUZZ_CHECK((*all)[i].encode() == expected, "record " + std::to_string(i) + " does not encode to its bytes");
+        FUZZ_CHECK((*all)[next++].encode() == expected, "record " + std::to_string(i) + " does not encode to its bytes");
     }
+    for (const DrawRecord &r : *all)
+        FUZZ_CHECK(r.isDraw(), "readAll gave a record that is no draw: " + show(r));
     for (int position : s.positions) {
         qint64 actual = -7;
         const auto one = file.readAt(position, &actual);
@@ -70,11 +90,14 @@ void checkFileReads(const QByteArray &bytes, const QVector<DrawRecord> &records,
         FUZZ_CHECK(one->encode() == (*all)[expected].encode(), "readAt record");
     }
 
-    // Appending starts on a record boundary: the whole records stay, the fragment goes.
+    // Appending starts on a record boundary: the whole records stay byte for byte, the
+    // fragment goes; what is read back is the draws before and the draws among the added.
     const QVector<DrawRecord> added = records.mid(0, 2);
     FUZZ_CHECK(file.append(added), file.errorString().toStdString());
+    const qsizetype whole = bytes.size() / DrawRecord::Size * DrawRecord::Size;
+    FUZZ_CHECK(readFile(path) == bytes.left(whole) + bytesOf(added), "append changed the bytes of the file");
     const auto appended = file.readAll();
-    FUZZ_CHECK(appended && bytesOf(*appended) == bytesOf(*all + added), "append lost or changed records");
+    FUZZ_CHECK(appended && bytesOf(*appended) == bytesOf(*all + drawsOf(added)), "append lost or changed records");
 
     // The same bytes as an older 16-byte "Zahlen.dat" convert record by record.
     const QString home = scratchPath(QStringLiteral("legacy"));
@@ -84,10 +107,12 @@ void checkFileReads(const QByteArray &bytes, const QVector<DrawRecord> &records,
     FUZZ_CHECK(DrawFile::convertLegacy(home, &error) == DrawFile::Conversion::Converted, error.toStdString());
     DrawFile converted(QDir(home).filePath(DrawFile::defaultFileName()));
     const auto fromLegacy = converted.readAll();
-    FUZZ_CHECK(fromLegacy && fromLegacy->size() == bytes.size() / DrawRecord::LegacySize, "converted record count");
-    for (qsizetype i = 0; i < fromLegacy->size(); ++i)
-        FUZZ_CHECK((*fromLegacy)[i].encode() == DrawRecord::decodeLegacy(bytes.constData() + i * DrawRecord::LegacySize).encode(),
-                   "converted record " + std::to_string(i));
+    QVector<DrawRecord> legacy;
+    for (qsizetype at = 0; at + DrawRecord::LegacySize <= bytes.size(); at += DrawRecord::LegacySize)
+        legacy.append(DrawRecord::decodeLegacy(bytes.constData() + at));
+    FUZZ_CHECK(converted.recordCount() == legacy.size(), "converted record count");
+    FUZZ_CHECK(fromLegacy && bytesOf(*fromLegacy) == bytesOf(drawsOf(legacy)), "converted draws");
+    FUZZ_CHECK(converted.skippedRecords() == legacy.size() - drawsOf(legacy).size(), "converted records skipped");
     FUZZ_CHECK(DrawFile::convertLegacy(home) == DrawFile::Conversion::NotNeeded, "converted twice");
 }
 
@@ -224,39 +249,31 @@ void checkEvaluationAndSearch(const QVector<DrawRecord> &records, const Steering
     FUZZ_CHECK(end.recordIndex == last, "the page after the search");
 }
 
-// What a CSV line can carry of a record: the day and the eight numbers; nullopt when it cannot
-// carry it (a number outside 1..45, or a day outside the years 1..9999).
-std::optional<DrawRecord> exchangeable(const DrawRecord &r)
-{
-    for (quint8 n : r.numbers)
-        if (n < 1 || n > 45)
-            return std::nullopt;
-    const QDate date = drawdate::toDate(r.date);
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return std::nullopt;
-    DrawRecord e;
-    e.date = drawdate::fromDate(date);
-    e.numbers = r.numbers;
-    return e;
-}
-
-void checkCsvExport(const QVector<DrawRecord> &records)
+// The export writes the draws with their day; the import takes them back when there is at least
+// one and their days ascend strictly, and refuses the file otherwise (a header alone holds no
+// draws). Records that are no draws are never written.
+void checkCsvExport(const QVector<DrawRecord> &records, const QVector<DrawRecord> &draws)
 {
     const QByteArray csv = drawcsv::write(records);
+    FUZZ_CHECK(csv == drawcsv::write(draws), "the CSV export wrote a record that is no draw");
     const drawcsv::ParseResult back = drawcsv::parse(csv);
     QVector<DrawRecord> expected;
-    bool allExchangeable = true;
-    for (const DrawRecord &r : records) {
-        if (auto e = exchangeable(r))
-            expected.append(*e);
-        else
-            allExchangeable = false;
+    bool ascending = true;
+    for (const DrawRecord &r : draws) {
+        DrawRecord e = r;
+        e.date = drawdate::fromDate(drawdate::toDate(r.date));
+        ascending = ascending && (expected.isEmpty() || expected.last().date < e.date);
+        expected.append(e);
     }
     if (back.ok()) {
-        FUZZ_CHECK(allExchangeable, "the CSV of a damaged record was read back without complaint");
+        FUZZ_CHECK(!expected.isEmpty() && ascending, "the CSV of no draws or of draws out of order was read back");
         FUZZ_CHECK(back.records == expected, "the CSV export does not read back as the draws");
     } else {
-        FUZZ_CHECK(!allExchangeable, "the CSV export of good records is refused: " + show(back.errors.join(u'\n')));
+        FUZZ_CHECK(expected.isEmpty() || !ascending,
+                   "the CSV export of draws in order is refused: " + show(back.errors.join(u'\n')));
+        if (expected.isEmpty())
+            FUZZ_CHECK(back.errors.size() == 1 && back.errors[0].endsWith(QLatin1String("the file holds no draws")),
+                       "an export of no draws: " + show(back.errors.join(u'\n')));
     }
 }
 
@@ -270,26 +287,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size - steeringBytes));
     FuzzedDataProvider steer(data + size - steeringBytes, steeringBytes);
     const QVector<DrawRecord> records = recordsOf(bytes);
+    const QVector<DrawRecord> draws = drawsOf(records);
 
-    s.window.from = dayFrom(steer, records);
-    s.window.to = dayFrom(steer, records);
+    s.window.from = dayFrom(steer, draws);
+    s.window.to = dayFrom(steer, draws);
     s.window.days = {steer.ConsumeBool(), steer.ConsumeBool(), steer.ConsumeBool()};
     s.threshold = steer.ConsumeIntegralInRange<int>(-1, 7);
     for (int &p : s.positions)
-        p = steer.ConsumeIntegralInRange<int>(-2, int(records.size()) + 2);
+        p = steer.ConsumeIntegralInRange<int>(-2, int(draws.size()) + 2);
     for (int r = 0; r < TipSheet::Rows; ++r)
         for (QString &field : s.sheet.fields[r]) {
             const int v = steer.ConsumeIntegralInRange<int>(0, 47);
             field = v == 0 ? QString() : v == 47 ? QStringLiteral("x") : QString::number(v);
         }
 
-    checkFileReads(bytes, records, s);
-    checkNavigation(records, s);
+    checkFileReads(bytes, records, draws, s);
+    checkNavigation(draws, s);
     MessageTable messages;
     for (statistics::Kind kind : statistics::allKinds)
-        checkSeries(kind, statistics::compute(kind, records, s.window, messages), records, s.window);
-    checkSeries(statistics::Kind::Distribution, statistics::distribution(records, s.window, messages), records, s.window);
-    checkEvaluationAndSearch(records, s);
-    checkCsvExport(records);
+        checkSeries(kind, statistics::compute(kind, draws, s.window, messages), draws, s.window);
+    checkSeries(statistics::Kind::Distribution, statistics::distribution(draws, s.window, messages), draws, s.window);
+    checkEvaluationAndSearch(draws, s);
+    checkCsvExport(records, draws);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The tip computation from a fuzzed draw history, fuzzed parameters, locks and seed. It must
-// end (the run limit is kept small), a refusal changes nothing, and every row it computes
+// end (the run limit is kept small), only an unusable lock is refused, a refusal changes nothing,
+// an empty history is computed on like any other, and every row it computes
 // passes the acceptance checks that were in force when it was drawn, with the history checks
 // answered by a plain walk over the draws instead of the bit sets the run uses.
 
@@ -147,9 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int r = 0; r < TipSheet::Rows; ++r)
         for (const QString &f : in.sheet.fields[r])
             badLock = badLock || (in.sheet.locked[r] && sheet::normalizeField(f).isEmpty());
-    const bool refusable = badLock || in.records.isEmpty();
-    FUZZ_CHECK((res.outcome == ComputationResult::Outcome::Refused) == refusable, "refused: " + res.error.toStdString());
-    if (refusable) {
+    FUZZ_CHECK((res.outcome == ComputationResult::Outcome::Refused) == badLock,
+               std::string(badLock ? "an unusable lock was not refused" : "refused: ") + res.error.toStdString()
+                   + (in.records.isEmpty() ? " (empty history)" : ""));
+    if (badLock) {
         FUZZ_CHECK(res.sheet == in.sheet && res.parameters == in.parameters && res.random == in.random && res.runs == 0,
                    "a refused computation changed something");
         return 0;

@@ -1,6 +1,8 @@
 // Tip files and the printout: whatever a tip file holds, the sheet ends with every field empty
-// or a number 1..45; the file loaded from disk and the content filled in memory agree; a sheet
-// saved loads back equal; the printout prints exactly the rows it should, with their numbers.
+// or a number 1..45; a file that is not a tip file is refused and changes nothing, one made of
+// digits, commas, blanks and line ends only is accepted; an accepted file loaded from disk and
+// its content filled in memory agree; a sheet saved loads back equal; the printout prints
+// exactly the rows it should, with their numbers.
 
 #include "FuzzSupport.h"
 
@@ -29,23 +31,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    // In memory.
+    // In memory. The loader passes over a byte-order mark in front; fill() takes bare content.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray bare = content.startsWith(bom) ? content.mid(bom.size()) : content;
     TipSheet filled = before;
     filled.clearUnlocked();
-    tipfile::fill(filled, content);
+    tipfile::fill(filled, bare);
     for (int r = 0; r < TipSheet::Rows; ++r) {
         FUZZ_CHECK(filled.locked[r] == before.locked[r], "a lock changed");
         for (const QString &f : filled.fields[r])
             FUZZ_CHECK(f.isEmpty() || sheet::normalizeField(f) == f, "a field that is no number 1..45: " + show(f));
     }
 
-    // From disk: the same sheet.
+    // What is certainly a tip file and what certainly is not.
+    bool plain = true;
+    for (char c : bare)
+        plain = plain && ((c >= '0' && c <= '9') || c == ',' || c == ' ' || c == '\r' || c == '\n');
+    const bool binary = content.contains('\0');
+
+    // From disk: refused and unchanged, or accepted as the same sheet.
     const QString path = scratchPath(QStringLiteral("tips.tlt"));
     FUZZ_CHECK(writeFile(path, content), "cannot write the scratch tip file");
     TipSheet loaded = before;
     QString error;
-    FUZZ_CHECK(tipfile::load(path, loaded, &error), error.toStdString());
-    FUZZ_CHECK(loaded == filled, "loading the file and filling its content differ:\n" + show(loaded) + "vs\n" + show(filled));
+    const bool accepted = tipfile::load(path, loaded, &error);
+    QString readError;
+    const auto rows = tipfile::read(path, &readError);
+    FUZZ_CHECK(rows.has_value() == accepted, "read and load disagree: " + readError.toStdString());
+    FUZZ_CHECK(tipfile::parse(content).has_value() == accepted, "parse and load disagree");
+    if (accepted) {
+        FUZZ_CHECK(!binary, "a file with a NUL byte was loaded");
+        FUZZ_CHECK(loaded == filled, "loading the file and filling its content differ:\n" + show(loaded) + "vs\n" + show(filled));
+        TipSheet applied = before;
+        tipfile::apply(applied, *rows);
+        FUZZ_CHECK(applied == loaded, "read and apply differ from load");
+    } else {
+        FUZZ_CHECK(!plain, "a file of digits, commas and blanks was refused: " + error.toStdString());
+        FUZZ_CHECK(!error.isEmpty(), "a refusal without a message");
+        FUZZ_CHECK(loaded == before, "a refused tip file changed the sheet:\n" + show(loaded) + "vs\n" + show(before));
+    }
 
     // Saved, it loads back equal.
     const QString savedPath = scratchPath(QStringLiteral("saved.tlt"));
