@@ -138,7 +138,7 @@ TEST(Check, ASoundHistoryHasNoFindings)
 {
     const auto report = historycheck::check(bytesOf({draw(2010, 3, 6, {1, 2, 3, 4, 5, 6, 7, 8}),
                                                      draw(2010, 3, 8, {1, 2, 3, 4, 5, 6, 7, 8}),
-                                                     draw(2010, 3, 14, {1, 2, 3, 4, 5, 6, 7, 0})}));
+                                                     draw(2010, 3, 14, {1, 2, 3, 4, 5, 6, 7, 9})}));
     EXPECT_EQ(report.records, 3);
     EXPECT_TRUE(report.findings.isEmpty()) << report.findings.first().text.toStdString();
 }

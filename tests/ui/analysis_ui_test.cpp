@@ -3,6 +3,8 @@
 #include "LottoZahlen.h"
 #include "UiTestSupport.h"
 
+#include "i18n/MessageIndex.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -153,7 +155,11 @@ private slots:
         Dialogs::scriptAnswers({QStringLiteral("abc")});
         child<QPushButton>("BitBtn9")->click();
         page().waitForAnalysis();
-        QVERIFY(Dialogs::shown().contains(QStringLiteral("error:  | Fehler bei Eingabe der ZufallsZahl")));
+        // The window starts in English; the text is the message table's seed error.
+        const QString seedError = m_window->messages().message(zahlora::message::seedError);
+        QCOMPARE(seedError, QStringLiteral("Error in the random number entered"));
+        QVERIFY2(Dialogs::shown().contains(QStringLiteral("error:  | ") + seedError),
+                 qPrintable(Dialogs::shown().join(QLatin1Char('\n'))));
         QVERIFY(poolDialog->isChecked());
         QVERIFY(!QFile::exists(homeFile(AnalysisPage::backtestReportName())));
     }

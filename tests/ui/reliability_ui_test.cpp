@@ -291,7 +291,8 @@ private slots:
                                 QVariant::fromValue(Dialogs::Answer::No)});
         m_window->statisticsPage().searchTips();
         QVERIFY(Dialogs::shown().last().contains(QStringLiteral("20.12.2025")));
-        QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 20.12.25")));
+        QVERIFY2(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sat 20.12.25")),  // an English window
+                 qPrintable(child<QLabel>("Label35")->text()));
         // Row 2 against 20.12. (1 2 3 4 5 6, Z 7 8): only the 5.
         QCOMPARE(hitsLabel(0)->text(), QStringLiteral("6"));
         QCOMPARE(hitsLabel(1)->text(), QStringLiteral("1"));
