@@ -29,20 +29,10 @@
 using namespace zahlora;
 using zahlora::test::draw;
 
+using zahlora::test::readBytes;
+using zahlora::test::writeBytes;
+
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QVector<DrawRecord> manyDraws(int count)
 {

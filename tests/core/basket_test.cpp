@@ -1,5 +1,6 @@
 #include "handover/BasketHandover.h"
 #include "handover/SiteAddress.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@ inline void PrintTo(const QString &text, std::ostream *os)
 using namespace zahlora;
 using namespace zahlora::handover;
 
+using zahlora::test::readBytes;
+
 namespace {
 
 const QString siteAddress = QStringLiteral("http://127.0.0.1:8045/");
@@ -28,12 +31,6 @@ TipSheet fullSheet()
         for (int f = 0; f < TipSheet::Fields; ++f)
             sheet.fields[r][f] = QString::number(r + f * 7 + 1);
     return sheet;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 HttpAnswer answer(int status, const QByteArray &body)

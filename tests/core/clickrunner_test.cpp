@@ -1,6 +1,7 @@
 #include "handover/ClickRunner.h"
 #include "handover/ScriptHandover.h"
 #include "storage/SettingsStore.h"
+#include "TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,13 +21,9 @@ inline void PrintTo(const QString &text, std::ostream *os)
 using namespace zahlora;
 using namespace zahlora::handover;
 
-namespace {
+using zahlora::test::readBytes;
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // The stand-in runner, installed as "Tastomat" in a folder of its own. It writes the arguments
 // it receives, each followed by NUL, to "arguments.bin" beside itself.

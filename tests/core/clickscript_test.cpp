@@ -1,6 +1,7 @@
 #include "handover/ClickScript.h"
 #include "handover/ScriptUpdate.h"
 #include "handover/SiteAddress.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,9 @@ inline void PrintTo(const QString &text, std::ostream *os)
 using namespace zahlora;
 using namespace zahlora::handover;
 
+using zahlora::test::readBytes;
+using zahlora::test::writeBytes;
+
 namespace {
 
 // Rows 1 and 2 filled, the rest empty; row 1 is 1..6 plus one, row 2 is 11..16.
@@ -30,19 +34,6 @@ TipSheet twoRows()
         sheet.fields[1][f] = QString::number(f + 11);
     }
     return sheet;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 struct FillCase

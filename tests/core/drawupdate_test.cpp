@@ -15,13 +15,9 @@
 using namespace zahlora;
 using zahlora::test::draw;
 
-namespace {
+using zahlora::test::readBytes;
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // ---- Calendar steps -------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "TestSupport.h"
 
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
@@ -20,6 +21,9 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 using namespace zahlora;
 
+using zahlora::test::readBytes;
+using zahlora::test::writeBytes;
+
 namespace {
 
 QString s(const char *text)
@@ -34,19 +38,6 @@ TipSheet::Row row(std::initializer_list<const char *> texts)
     for (const char *t : texts)
         r[i++] = s(t);
     return r;
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TipSheet filledSheet()
