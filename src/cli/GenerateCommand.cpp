@@ -2,6 +2,7 @@
 
 #include "CliArguments.h"
 #include "CliContext.h"
+#include "storage/SettingsTable.h"
 
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
@@ -17,16 +18,6 @@
 
 using namespace zahlora;
 
-namespace {
-
-// The design start date of the statistics window.
-QDate designStartDate()
-{
-    return QDate(2005, 4, 2);
-}
-
-} // namespace
-
 int runGenerate(CliContext &context, const QStringList &arguments)
 {
     if (arguments.contains(QLatin1String("--help"))) {
@@ -40,7 +31,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
         return 2;
     }
     ComputationInput input;
-    input.startDate = designStartDate();
+    input.startDate = settings::startDateDesign();
     input.endDate = options->to.value_or(context.today);
     input.sheet = options->locks;
     const bool seeded = options->seed.has_value();

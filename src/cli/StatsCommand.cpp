@@ -2,6 +2,7 @@
 
 #include "CliArguments.h"
 #include "CliContext.h"
+#include "storage/SettingsTable.h"
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
@@ -20,9 +21,6 @@
 using namespace zahlora;
 
 namespace {
-
-// The design start of the statistics window.
-const QDate designStartDate(2005, 4, 2);
 
 bool parseDate(const QString &text, const char *option, QDate &date, QTextStream &err)
 {
@@ -72,7 +70,7 @@ int runStats(CliContext &context, const QStringList &arguments)
         return 2;
     }
 
-    QDate from = designStartDate;
+    QDate from = settings::startDateDesign();
     QDate to = context.today;
     WeekdaySelection days;
     if (parser.isSet(fromOption) && !parseDate(parser.value(fromOption), "from", from, context.err))

@@ -3,12 +3,13 @@
 #include "analysis/ChanceBaseline.h"
 #include "analysis/MessageIndex.h"
 #include "history/DrawDate.h"
+#include "storage/SettingsTable.h"
 
 namespace zahlora::analysis {
 
 QDate designWindowStart()
 {
-    return QDate(2005, 4, 2);
+    return settings::startDateDesign();
 }
 
 TextQuestion seedQuestion(const MessageTable &messages, const Random &random)
