@@ -65,6 +65,12 @@ seed("csvimport", "header-only.csv", ",".join(header) + "\n")
 seed("tipfile", "sheet.tlt", b"\x05" + b"5,12,19,30,41,44\r\n3,9,17,25,33,41\r\n,,,,,\r\n1,2,3,4,5,6:comment\r\n")
 seed("tipfile", "odd.tlt", b"\x00" + b"7,x,9,10,11,12\n46,0,-1,+5,07,45\r1,2,3\r\n\r\n")
 
+# Draw-update answers: the first byte chooses the status (0 is 200, 4 is 500).
+seed("drawupdate", "two.txt", b"\x00" + b"x,5,12,19,30,41,44,7,9;123456\r\n20250111,1,2,3,4,5,6,7,8;000000\n")
+seed("drawupdate", "bad.txt", b"\x00" + b"x,5,12,19,30,41,44,7,9;12\n,1,2,3,4,5,46,7,8;\nrest\n")
+seed("drawupdate", "message.txt", b"\x00" + "Keine Ziehung an diesem Tag\n".encode())
+seed("drawupdate", "notyet.txt", b"\x04")
+
 # Number lists.
 seed("numberlist", "weights.tlw", "".join((str(n * 13 % 200) if n % 3 else "") + "\r\n" for n in range(1, 46)))
 seed("numberlist", "short.tlw", "1\n\n9999\n0\n")
