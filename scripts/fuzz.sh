@@ -62,10 +62,11 @@ run_harness() {
     return 1
 }
 
-# As many harnesses at a time as there are processors.
+# As many harnesses at a time as there are processors, unless told otherwise.
 mkdir -p "$build/logs"
 rm -f "$build"/logs/*.report
-jobs=$(nproc)
+jobs=${ZAHLORA_FUZZ_JOBS:-$(nproc)}
+case $jobs in '' | *[!0-9]* | 0) echo "ZAHLORA_FUZZ_JOBS must be a positive number" >&2; exit 2 ;; esac
 for h in "${harnesses[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
     run_harness "$h" &
