@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UBSan (build-fuzz/)
-# and runs every harness SECONDS seconds (default 60), as many at a time as there are processors. Prints per harness the inputs tried and
-# any finding with its reproducer; exits 1 when a harness found something.
+# and runs every harness SECONDS seconds (default 60), as many at a time as there are processors
+# (ZAHLORA_FUZZ_JOBS=N: N at a time). Prints per harness the inputs tried and any finding with
+# its reproducer; exits 1 when a harness found something.
 #
 #   scripts/fuzz.sh [SECONDS]
 #   build-fuzz/bin/fuzz_<harness> REPRODUCER      # runs one input again
