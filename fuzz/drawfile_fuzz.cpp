@@ -15,6 +15,7 @@
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 #include "sheet/Evaluation.h"
+#include "statistics/GrowingWindow.h"
 #include "statistics/Statistics.h"
 #include "statistics/TipSearch.h"
 
@@ -307,6 +308,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (statistics::Kind kind : statistics::allKinds)
         checkSeries(kind, statistics::compute(kind, draws, s.window, messages), draws, s.window);
     checkSeries(statistics::Kind::Distribution, statistics::distribution(draws, s.window, messages), draws, s.window);
+    // A backtest's rounds carry the statistics over while the window's end moves on: each step
+    // equals the statistic computed afresh, damaged records and any file order included.
+    statistics::GrowingWindowStatistics growing(records, messages);
+    DrawWindow step = s.window;
+    for (double later : {0.0, 3.0, 0.5, 400.0, -7.0}) {
+        step.to += later;
+        for (statistics::Kind kind : statistics::allKinds)
+            FUZZ_CHECK(growing.compute(kind, step) == statistics::compute(kind, records, step, messages),
+                       "a grown statistic differs: " + statistics::kindName(kind).toStdString());
+    }
     checkEvaluationAndSearch(draws, s);
     checkCsvExport(records, draws);
     return 0;

@@ -108,6 +108,20 @@ TEST(DrawDate, WeekdayNumbersRunFromSunday)
     EXPECT_EQ(drawdate::drawTextDate(drawdate::fromDate(QDate(2025, 12, 27))), QStringLiteral("Sa 27.12.25"));
 }
 
+TEST(DrawDate, WeekdayOfAStoredDayIsTheWeekdayOfItsDate)
+{
+    // The day count is read without building a date; it must give what the date gives, also
+    // before the count's day 0, for fractions of a day and for what is no date at all.
+    for (double days = -800.0; days < 80000.0; days += 1.0) {
+        for (double part : {0.0, 0.25, 0.999}) {
+            ASSERT_EQ(drawdate::weekdayNumber(days + part), drawdate::weekdayNumber(drawdate::toDate(days + part)))
+                << days + part;
+        }
+    }
+    for (double bad : {0.0, 4.0e6, -4.0e6, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(drawdate::weekdayNumber(bad), 0) << bad;
+}
+
 TEST(DrawRecord, EncodesTheTwentyFourByteLayout)
 {
     DrawRecord r = draw(1986, 8, 30, {6, 7, 9, 14, 20, 30, 26, 35});

@@ -369,6 +369,10 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
         QVector<DrawRecord> slice = records.mid(0, size);
         slice += records.mid(2053);
         const DrawBitsets sets(slice);
+        // Added one at a time, into room that is too small as well as into enough room.
+        DrawBitsets grown = DrawBitsets::withCapacity(size % 2 == 0 ? 1 : slice.size());
+        for (const DrawRecord &r : slice)
+            grown.append(r);
         std::array<int, 9> bestSeen{};
         for (int i = 0; i < 300; ++i) {
             Tip tip{};
@@ -386,6 +390,8 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
             ++bestSeen[static_cast<size_t>(best)];
             for (int x = 0; x <= 8; ++x)
                 ASSERT_EQ(sets.anyReaches(tip, x), best >= x) << "slice " << size << " tip " << i << " x " << x;
+            for (int x = 0; x <= 8; ++x)
+                ASSERT_EQ(grown.anyReaches(tip, x), best >= x) << "grown slice " << size << " tip " << i << " x " << x;
         }
         if (size == 130) {
             EXPECT_GT(bestSeen[3] * bestSeen[4], 0) << "tips with a best of 3 and of 4 hits were both seen";

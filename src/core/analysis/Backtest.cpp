@@ -174,6 +174,10 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
     parameters::set(computation.parameters, QStringLiteral("CheckBox20"), 0);
     computation.messages = input.messages;
     computation.referenceDrawFile = input.referenceDrawFile;
+    // The rounds keep the window's start and move its end forward: each takes in only the draws
+    // since the previous one.
+    GrowingHistory growing(input.records, input.messages);
+    computation.growing = &growing;
     ComputationHooks computationHooks;
     computationHooks.stop = hooks.stop;
     const auto compute = input.compute ? input.compute : [](const ComputationInput &in, const ComputationHooks &h) {

@@ -24,30 +24,54 @@ int historyHits(const Tip &tip, const DrawRecord &record)
 
 // ---------------------------------------------------------------------------------------------
 
-DrawBitsets::DrawBitsets(const QVector<DrawRecord> &draws)
+void DrawBitsets::build(const std::vector<const DrawRecord *> &draws)
 {
-    QVector<DrawRecord> regular;
-    for (const DrawRecord &r : draws) {
-        const NumberMask main = maskOf(r.numbers, 6);
-        const NumberMask s1 = numberBit(r.numbers[6]);
-        const NumberMask s2 = numberBit(r.numbers[7]);
-        // The bit sets count a number once per draw; that is the history hit count only when
-        // neither supplementary number repeats a main number or the other supplementary number.
-        if ((main & s1) || (main & s2) || (s1 && s1 == s2))
-            m_irregular.append(r);
-        else
-            regular.append(r);
+    reserveWords(static_cast<int>((draws.size() + 63) / 64));
+    for (const DrawRecord *r : draws)
+        append(*r);
+}
+
+DrawBitsets DrawBitsets::withCapacity(qsizetype capacity)
+{
+    DrawBitsets sets;
+    sets.reserveWords(static_cast<int>((std::max<qsizetype>(capacity, 0) + 63) / 64));
+    return sets;
+}
+
+// Makes room for `words` words per number, keeping the bits held.
+void DrawBitsets::reserveWords(int words)
+{
+    if (words <= m_stride)
+        return;
+    QVector<quint64> bits(46 * words, 0);
+    for (int n = 0; n < 46; ++n)
+        std::copy_n(m_bits.constData() + n * m_stride, m_words, bits.data() + n * words);
+    m_bits = std::move(bits);
+    m_stride = words;
+}
+
+void DrawBitsets::append(const DrawRecord &r)
+{
+    ++m_drawCount;
+    const NumberMask main = maskOf(r.numbers, 6);
+    const NumberMask s1 = numberBit(r.numbers[6]);
+    const NumberMask s2 = numberBit(r.numbers[7]);
+    // The bit sets count a number once per draw; that is the history hit count only when
+    // neither supplementary number repeats a main number or the other supplementary number.
+    if ((main & s1) || (main & s2) || (s1 && s1 == s2)) {
+        m_irregular.append(r);
+        return;
     }
-    m_drawCount = static_cast<int>(draws.size());
-    m_words = static_cast<int>((regular.size() + 63) / 64);
-    m_bits.fill(0, 46 * m_words);
-    for (qsizetype d = 0; d < regular.size(); ++d) {
-        const qsizetype word = d / 64;
-        const quint64 bit = quint64(1) << (d % 64);
-        for (quint8 n : regular[d].numbers)
-            if (n >= 1 && n <= 45)
-                m_bits[n * m_words + word] |= bit;
-    }
+    const int d = m_regular++;
+    const int word = d / 64;
+    if (word >= m_stride)
+        reserveWords(std::max(2 * m_stride, word + 1));
+    m_words = word + 1;
+    const quint64 bit = quint64(1) << (d % 64);
+    quint64 *bits = m_bits.data();
+    for (quint8 n : r.numbers)
+        if (n >= 1 && n <= 45)
+            bits[size_t(n) * size_t(m_stride) + size_t(word)] |= bit;
 }
 
 namespace {
@@ -78,7 +102,7 @@ bool DrawBitsets::anyReaches(const Tip &tip, int x) const
     std::array<const quint64 *, 6> sets{};
     for (size_t i = 0; i < 6; ++i) {
         const int n = tip[i] >= 1 && tip[i] <= 45 ? tip[i] : 0;
-        sets[i] = m_bits.constData() + n * m_words;
+        sets[i] = m_bits.constData() + n * m_stride;
     }
     for (int w = 0; w < m_words; ++w) {
         // Carry-save addition of six one-bit values per draw into three bit planes.
@@ -103,12 +127,16 @@ bool DrawBitsets::anyReaches(const Tip &tip, int x) const
 FastHistoryChecks::FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window)
     : m_records(records)
     , m_window(window)
+    , m_statistics(records, [&window](const DrawRecord &r) { return window.inStatisticsWindow(r.date); })
 {
-    QVector<DrawRecord> inWindow;
-    for (const DrawRecord &r : records)
-        if (window.inStatisticsWindow(r.date))
-            inWindow.append(r);
-    m_statistics = DrawBitsets(inWindow);
+}
+
+FastHistoryChecks::FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window,
+                                     DrawBitsets statistics)
+    : m_records(records)
+    , m_window(window)
+    , m_statistics(std::move(statistics))
+{
 }
 
 bool FastHistoryChecks::secheroderfuenfer(const Tip &tip, int x)
@@ -120,11 +148,10 @@ bool FastHistoryChecks::dreierodervierer(const Tip &tip, int x, int n)
 {
     auto it = m_recent.find(n);
     if (it == m_recent.end()) {
-        QVector<DrawRecord> inWindow;
-        for (const DrawRecord &r : m_records)
-            if (m_window.inRecentWindow(r.date, n))
-                inWindow.append(r);
-        it = m_recent.emplace(n, DrawBitsets(inWindow)).first;
+        const HistoryWindow &window = m_window;
+        it = m_recent.emplace(n, DrawBitsets(m_records, [&window, n](const DrawRecord &r) {
+                               return window.inRecentWindow(r.date, n);
+                           })).first;
     }
     return !it->second.anyReaches(tip, x);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <map>
+#include <vector>
 
 namespace zahlora {
 
@@ -107,16 +108,35 @@ class DrawBitsets
 {
 public:
     DrawBitsets() = default;
-    explicit DrawBitsets(const QVector<DrawRecord> &draws);
+    explicit DrawBitsets(const QVector<DrawRecord> &draws) : DrawBitsets(draws, [](const DrawRecord &) { return true; }) {}
+    // The draws of `records` that `keep` accepts, without copying them.
+    template<typename Keep>
+    DrawBitsets(const QVector<DrawRecord> &records, Keep keep)
+    {
+        std::vector<const DrawRecord *> kept;
+        kept.reserve(size_t(records.size()));
+        for (const DrawRecord &r : records)
+            if (keep(r))
+                kept.push_back(&r);
+        build(kept);
+    }
+    // Room for `capacity` draws added one at a time (append); more are added as well, slower.
+    static DrawBitsets withCapacity(qsizetype capacity);
+    void append(const DrawRecord &draw);
 
     int drawCount() const { return m_drawCount; }
     // Some draw gave the tip at least x history hits.
     bool anyReaches(const Tip &tip, int x) const;
 
 private:
+    void build(const std::vector<const DrawRecord *> &draws);
+    void reserveWords(int words);
+
     int m_drawCount = 0;
-    int m_words = 0;
-    QVector<quint64> m_bits;              // [number * m_words + word], numbers 0..45
+    int m_regular = 0;                    // draws in the bit sets
+    int m_words = 0;                      // words in use per number
+    int m_stride = 0;                     // words held per number
+    QVector<quint64> m_bits;              // [number * m_stride + word], numbers 0..45
     QVector<DrawRecord> m_irregular;
 };
 
@@ -126,6 +146,8 @@ class FastHistoryChecks final : public HistoryChecks
 {
 public:
     FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window);
+    // With the bit sets of the statistics window built already (GrowingHistory).
+    FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window, DrawBitsets statistics);
 
     bool secheroderfuenfer(const Tip &tip, int x) override;
     bool dreierodervierer(const Tip &tip, int x, int n) override;

@@ -50,15 +50,7 @@ StatisticsSource historyStatistics(const QVector<DrawRecord> &records, const Dra
                                    const MessageTable &messages)
 {
     return [records, window, messages](PoolStatistic which) {
-        statistics::Kind kind = statistics::Kind::Pairs;
-        switch (which) {
-        case PoolStatistic::Pairs: kind = statistics::Kind::Pairs; break;
-        case PoolStatistic::Triples: kind = statistics::Kind::Triples; break;
-        case PoolStatistic::Quads: kind = statistics::Kind::Quads; break;
-        case PoolStatistic::Frequency: kind = statistics::Kind::Distribution; break;
-        case PoolStatistic::Overdue: kind = statistics::Kind::Overdue; break;
-        }
-        return statistics::compute(kind, records, window, messages);
+        return statistics::compute(statisticOf(which), records, window, messages);
     };
 }
 
@@ -263,8 +255,9 @@ ComputationResult Run::execute()
 
     // 4. The candidate pool, over the statistics window.
     const DrawWindow window{drawdate::fromDate(m_in.startDate), drawdate::fromDate(res.endDate), m_in.days};
-    const StatisticsSource source
-        = m_hooks.statistics ? m_hooks.statistics : historyStatistics(records, window, m_in.messages);
+    const StatisticsSource source = m_hooks.statistics ? m_hooks.statistics
+                                    : m_in.growing   ? m_in.growing->statistics(window)
+                                                     : historyStatistics(records, window, m_in.messages);
     PoolBuild build = buildPool(m_p, res.recent, source, m_hooks.poolDialog, [this](const QString &t) { status(t); },
                                 m_in.messages);
     if (build.lastStatistic)
@@ -285,10 +278,12 @@ ComputationResult Run::execute()
     status(computation::drawingStatus(m_in.messages));
     const HistoryWindow historyWindow{window.from, window.to, m_in.days};
     std::unique_ptr<HistoryChecks> checks;
-    if (m_in.referenceDrawFile.isEmpty())
-        checks = std::make_unique<FastHistoryChecks>(records, historyWindow);
-    else
+    if (!m_in.referenceDrawFile.isEmpty())
         checks = std::make_unique<ReferenceHistoryChecks>(m_in.referenceDrawFile, historyWindow);
+    else if (m_in.growing)
+        checks = std::make_unique<FastHistoryChecks>(records, historyWindow, m_in.growing->statisticsBits(historyWindow));
+    else
+        checks = std::make_unique<FastHistoryChecks>(records, historyWindow);
     CountingChecks counting(*checks);
     m_history = &counting;
     m_runs = 0;

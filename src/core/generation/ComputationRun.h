@@ -3,6 +3,7 @@
 #include "generation/AcceptanceChecks.h"
 #include "generation/CandidatePool.h"
 #include "generation/GenerationParameters.h"
+#include "generation/GrowingHistory.h"
 #include "generation/Random.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawRecord.h"
@@ -41,6 +42,11 @@ struct ComputationInput
     // Empty: the history checks work on the draws above, held in memory. A path: every history
     // check reads this draw file afresh instead (the reference behaviour; slow, for comparison).
     QString referenceDrawFile;
+
+    // Set by a backtest whose rounds move the window's end forward: the statistics and the
+    // history checks' bit sets of the previous round grow by the draws since then. It must hold
+    // the same records as above; the results are the same with it and without it.
+    GrowingHistory *growing = nullptr;
 };
 
 // One report of a running computation. Reports arrive on the computing thread, in order.

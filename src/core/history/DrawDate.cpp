@@ -53,7 +53,13 @@ int weekdayNumber(const QDate &date)
 
 int weekdayNumber(double days)
 {
-    return weekdayNumber(toDate(days));
+    // As weekdayNumber(toDate(days)), without building the date: the window scans call this for
+    // every record. Day 0 of the count, 30.12.1899, was a Saturday (7).
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6 || days == 0.0)
+        return 0;
+    const qint64 day = static_cast<qint64>(std::floor(days));
+    const int fromSaturday = static_cast<int>(((day % 7) + 7) % 7);
+    return fromSaturday == 0 ? 7 : fromSaturday;
 }
 
 QString shortDayName(int weekdayNumber)

@@ -1,6 +1,6 @@
 // The group statistics: runs of consecutive main numbers (pairs, triples, quads).
 
-#include "sheet/Evaluation.h"
+#include "statistics/Accumulators.h"
 #include "statistics/Frame.h"
 #include "statistics/Statistics.h"
 
@@ -8,85 +8,82 @@
 
 namespace zahlora::statistics {
 
-namespace {
+namespace accumulate {
 
-struct GroupCounts
+Groups::Groups(Kind k)
+    : kind(k)
 {
-    std::array<int, 46> count{};  // by the group's first number, 1..45
-    int drawCount = 0;
-    int groupHits = 0;            // T: one per group found, so a draw can add several
-};
-
-// Counts the groups of `size` starting at 1..lastStart in the used draws. Each group is a tip of
-// its numbers compared with the draw's own numbers; the free places hold -1 rather than 0, so
-// that a damaged main number 0 in the draw cannot match them and fake a group.
-GroupCounts countGroups(const QVector<DrawRecord> &records, const DrawWindow &window, int size, int lastStart)
-{
-    GroupCounts counts;
-    for (const DrawRecord &r : records) {
-        if (!usesDraw(r, window, WindowStart::Exclusive))
-            continue;
-        ++counts.drawCount;
-        const std::array<int, 8> zahl = r.zahl();
-        for (int n = 1; n <= lastStart; ++n) {
-            std::array<int, 6> tip;
-            tip.fill(-1);
-            for (int k = 0; k < size; ++k)
-                tip[k] = n + k;
-            if (zettelcheck(tip, zahl).gewinn == size) {
-                ++counts.count[n];
-                ++counts.groupHits;
-            }
-        }
-    }
-    return counts;
+    // The quad from 43 would need 46: it is not looked for at all, so that a damaged byte 46
+    // cannot complete it. Bars 43, 44 and 45 of the quads stay 0.
+    size = kind == Kind::Pairs ? 2 : kind == Kind::Triples ? 3 : 4;
+    lastStart = kind == Kind::Pairs ? 44 : kind == Kind::Triples ? 43 : 42;
 }
 
-Series groupBars(const GroupCounts &counts, int bars)
+// A group is found when every one of its numbers is among the draw's six main numbers (a main
+// number drawn twice in a damaged record counts once, a byte outside 1..45 matches no group).
+void Groups::add(const DrawRecord &r)
 {
+    ++drawCount;
+    const quint64 group = (quint64(1) << size) - 1;
+    quint64 main = 0;   // bit n: n is a main number
+    for (size_t i = 0; i < 6; ++i)
+        if (r.numbers[i] >= 1 && r.numbers[i] <= 45)
+            main |= quint64(1) << r.numbers[i];
+    for (int n = 1; n <= lastStart; ++n) {
+        if (((main >> n) & group) == group) {
+            ++count[size_t(n)];
+            ++groupHits;
+        }
+    }
+}
+
+Series Groups::series(const MessageTable &messages) const
+{
+    const int bars = kind == Kind::Quads ? 45 : lastStart;
     Series series;
     series.points.reserve(bars);
     for (int x = 1; x <= bars; ++x)
-        series.points.append({double(x), double(counts.count[x]), SeriesPoint::Colour::Normal});
+        series.points.append({double(x), double(count[size_t(x)]), SeriesPoint::Colour::Normal});
+    if (kind == Kind::Quads)
+        frame::automaticRange(series);
+    else
+        frame::fixedRange(series);
+    const int gap = kind == Kind::Quads ? 5 : 4;
+    const int groupMessage = kind == Kind::Pairs ? 9 : kind == Kind::Triples ? 11 : 15;
+    series.bottomTitle = messages.message(1) + QStringLiteral(": ") + QString::number(drawCount) + frame::blanks(gap)
+                         + messages.message(groupMessage) + QLatin1Char(' ') + messages.message(10) + QStringLiteral(": ")
+                         + QString::number(groupHits);
     return series;
 }
 
-QString groupTitle(const MessageTable &messages, const GroupCounts &counts, int gap, int groupMessage)
+} // namespace accumulate
+
+namespace {
+
+Series groups(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    return messages.message(1) + QStringLiteral(": ") + QString::number(counts.drawCount) + frame::blanks(gap)
-           + messages.message(groupMessage) + QLatin1Char(' ') + messages.message(10) + QStringLiteral(": ")
-           + QString::number(counts.groupHits);
+    accumulate::Groups counts(kind);
+    for (const DrawRecord &r : records)
+        if (usesDraw(r, window, WindowStart::Exclusive))
+            counts.add(r);
+    return counts.series(messages);
 }
 
 } // namespace
 
 Series pairs(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    const GroupCounts counts = countGroups(records, window, 2, 44);
-    Series series = groupBars(counts, 44);
-    frame::fixedRange(series);
-    series.bottomTitle = groupTitle(messages, counts, 4, 9);
-    return series;
+    return groups(Kind::Pairs, records, window, messages);
 }
 
 Series triples(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    const GroupCounts counts = countGroups(records, window, 3, 43);
-    Series series = groupBars(counts, 43);
-    frame::fixedRange(series);
-    series.bottomTitle = groupTitle(messages, counts, 4, 11);
-    return series;
+    return groups(Kind::Triples, records, window, messages);
 }
 
 Series quads(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    // The quad from 43 would need 46: it is not looked for at all, so that a damaged byte 46
-    // cannot complete it. Bars 43, 44 and 45 stay 0.
-    const GroupCounts counts = countGroups(records, window, 4, 42);
-    Series series = groupBars(counts, 45);
-    frame::automaticRange(series);
-    series.bottomTitle = groupTitle(messages, counts, 5, 15);
-    return series;
+    return groups(Kind::Quads, records, window, messages);
 }
 
 } // namespace zahlora::statistics

@@ -1,5 +1,6 @@
 // The statistics per number: distribution of drawn numbers, overdue numbers, tip distribution.
 
+#include "statistics/Accumulators.h"
 #include "statistics/Frame.h"
 #include "statistics/Statistics.h"
 
@@ -29,20 +30,19 @@ Series numberBars(const NumberCounters &counters)
 
 } // namespace
 
-Series distribution(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+namespace accumulate {
+
+void Distribution::add(const DrawRecord &r)
 {
-    NumberCounters count{};
-    double drawCount = 0.0;
-    double sumTotal = 0.0;
-    for (const DrawRecord &r : records) {
-        if (!usesDraw(r, window, WindowStart::Inclusive))
-            continue;
-        for (quint8 byte : r.numbers)
-            if (byte <= Numbers)
-                count[byte] += 1.0;
-        drawCount += 1.0;
-        sumTotal += r.mainSum();
-    }
+    for (quint8 byte : r.numbers)
+        if (byte <= Numbers)
+            count[byte] += 1.0;
+    drawCount += 1.0;
+    sumTotal += r.mainSum();
+}
+
+Series Distribution::series(const MessageTable &messages) const
+{
     Series series = numberBars(count);
     series.bottomTitle = messages.message(0) + frame::blanks(5) + messages.message(1) + QStringLiteral(": ")
                          + frame::roundedRatio(drawCount, 1.0) + frame::blanks(4) + messages.message(2)
@@ -50,22 +50,42 @@ Series distribution(const QVector<DrawRecord> &records, const DrawWindow &window
     return series;
 }
 
-Series overdue(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+void Overdue::add(const DrawRecord &r)
+{
+    ++used;
+    for (quint8 byte : r.numbers)
+        if (byte <= Numbers)
+            lastSeen[byte] = used;
+}
+
+Series Overdue::series(const MessageTable &messages) const
 {
     NumberCounters gap;
-    gap.fill(1.0);
-    for (const DrawRecord &r : records) {
-        if (!usesDraw(r, window, WindowStart::Exclusive))
-            continue;
-        for (double &g : gap)
-            g += 1.0;
-        for (quint8 byte : r.numbers)
-            if (byte <= Numbers)
-                gap[byte] = 1.0;
-    }
+    for (size_t n = 0; n < gap.size(); ++n)
+        gap[n] = 1.0 + (used - lastSeen[n]);
     Series series = numberBars(gap);
     series.bottomTitle = messages.message(28);
     return series;
+}
+
+} // namespace accumulate
+
+Series distribution(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+{
+    accumulate::Distribution counts;
+    for (const DrawRecord &r : records)
+        if (usesDraw(r, window, WindowStart::Inclusive))
+            counts.add(r);
+    return counts.series(messages);
+}
+
+Series overdue(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
+{
+    accumulate::Overdue counts;
+    for (const DrawRecord &r : records)
+        if (usesDraw(r, window, WindowStart::Exclusive))
+            counts.add(r);
+    return counts.series(messages);
 }
 
 Series tipDistribution(const TipSheet &sheet, const MessageTable &messages)

@@ -1,5 +1,7 @@
 #include "statistics/Statistics.h"
 
+#include "statistics/Accumulators.h"
+
 #include "history/DrawDate.h"
 #include "i18n/MessageIndex.h"
 #include "statistics/Frame.h"
@@ -58,40 +60,6 @@ QString roundedRatio(double numerator, double denominator)
 
 namespace {
 
-void describeAxes(Kind kind, Series &series, const MessageTable &messages)
-{
-    auto text = [&messages](int index, const char *german) { return messages.message(index, QString::fromUtf8(german)); };
-    switch (kind) {
-    case Kind::Distribution:
-        series.xTitle = text(message::axisNumber, "Zahl");
-        series.yTitle = text(message::axisFrequency, "Häufigkeit");
-        break;
-    case Kind::Overdue:
-        series.xTitle = text(message::axisNumber, "Zahl");
-        series.yTitle = text(message::axisOverdue, "Ziehungen seit dem letzten Erscheinen");
-        break;
-    case Kind::Pairs:
-    case Kind::Triples:
-    case Kind::Quads:
-        series.groupSize = kind == Kind::Pairs ? 2 : kind == Kind::Triples ? 3 : 4;
-        series.xTitle = kind == Kind::Pairs     ? text(message::axisPair, "Paar ab Zahl")
-                        : kind == Kind::Triples ? text(message::axisTriple, "Dreier ab Zahl")
-                                                : text(message::axisQuad, "Vierer ab Zahl");
-        series.yTitle = text(message::axisDraws, "Ziehungen");
-        break;
-    case Kind::NumberSums:
-        series.xTitle = text(message::axisSum, "Summe der Zahlen");
-        series.yTitle = text(message::axisDraws, "Ziehungen");
-        break;
-    case Kind::Primes:
-    case Kind::Odd:
-    case Kind::Even:
-        series.xTitle = text(message::axisCountPerDraw, "Anzahl je Ziehung");
-        series.yTitle = text(message::axisDraws, "Ziehungen");
-        break;
-    }
-}
-
 Series computeBars(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window,
                    const MessageTable &messages)
 {
@@ -126,6 +94,40 @@ QString valueText(double value)
 }
 
 } // namespace
+
+void describeAxes(Kind kind, Series &series, const MessageTable &messages)
+{
+    auto text = [&messages](int index, const char *german) { return messages.message(index, QString::fromUtf8(german)); };
+    switch (kind) {
+    case Kind::Distribution:
+        series.xTitle = text(message::axisNumber, "Zahl");
+        series.yTitle = text(message::axisFrequency, "Häufigkeit");
+        break;
+    case Kind::Overdue:
+        series.xTitle = text(message::axisNumber, "Zahl");
+        series.yTitle = text(message::axisOverdue, "Ziehungen seit dem letzten Erscheinen");
+        break;
+    case Kind::Pairs:
+    case Kind::Triples:
+    case Kind::Quads:
+        series.groupSize = kind == Kind::Pairs ? 2 : kind == Kind::Triples ? 3 : 4;
+        series.xTitle = kind == Kind::Pairs     ? text(message::axisPair, "Paar ab Zahl")
+                        : kind == Kind::Triples ? text(message::axisTriple, "Dreier ab Zahl")
+                                                : text(message::axisQuad, "Vierer ab Zahl");
+        series.yTitle = text(message::axisDraws, "Ziehungen");
+        break;
+    case Kind::NumberSums:
+        series.xTitle = text(message::axisSum, "Summe der Zahlen");
+        series.yTitle = text(message::axisDraws, "Ziehungen");
+        break;
+    case Kind::Primes:
+    case Kind::Odd:
+    case Kind::Even:
+        series.xTitle = text(message::axisCountPerDraw, "Anzahl je Ziehung");
+        series.yTitle = text(message::axisDraws, "Ziehungen");
+        break;
+    }
+}
 
 Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {

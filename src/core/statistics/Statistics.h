@@ -19,7 +19,7 @@
 // and the message table: one pass over the records, nothing else read or changed. No statistic
 // changes the current draw: after pairs, triples, quads, primes, odd or even the current draw is
 // still the one the user chose, even when the window ends on another draw. The group statistics
-// compare each draw through zettelcheck on the record's own numbers.
+// count a group when all its numbers are among the record's own six main numbers.
 //
 // The window: a record is used when it passes the weekday boxes of the common scan and its date
 // lies in the window. The end date is always included. The start date is included by the
