@@ -2,7 +2,9 @@
 
 // Shared by the tests of the tip generation.
 
+#include "generation/AcceptanceChecks.h"
 #include "generation/GenerationParameters.h"
+#include "generation/Random.h"
 #include "history/DrawCsv.h"
 #include "history/DrawFile.h"
 #include "history/DrawRecord.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 // Readable texts in the failure messages.
@@ -21,6 +24,19 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace zahlora::test {
+
+// Six different numbers 1..45 from the generator, in the order drawn.
+inline Tip randomTip(Random &random)
+{
+    Tip tip{};
+    int fill = 0;
+    while (fill < 6) {
+        const int n = static_cast<int>(random.below(45)) + 1;
+        if (std::find(tip.begin(), tip.begin() + fill, n) == tip.begin() + fill)
+            tip[static_cast<size_t>(fill++)] = n;
+    }
+    return tip;
+}
 
 // The bundled history (2053 Saturday draws, 1986..2025).
 inline QVector<DrawRecord> bundledHistory()

@@ -96,13 +96,7 @@ ComputationResult randomTickets(const ComputationInput &in, const ComputationHoo
         if (in.sheet.locked[static_cast<size_t>(row)])
             continue;
         ++filled;
-        Tip t{};
-        int fill = 0;
-        while (fill < 6) {
-            const int n = static_cast<int>(r.random.below(45)) + 1;
-            if (std::find(t.begin(), t.begin() + fill, n) == t.begin() + fill)
-                t[static_cast<size_t>(fill++)] = n;
-        }
+        Tip t = test::randomTip(r.random);
         std::sort(t.begin(), t.end());
         for (size_t f = 0; f < 6; ++f)
             r.sheet.fields[static_cast<size_t>(row)][f] = QString::number(t[f]);

@@ -375,13 +375,7 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
             grown.append(r);
         std::array<int, 9> bestSeen{};
         for (int i = 0; i < 300; ++i) {
-            Tip tip{};
-            int fill = 0;
-            while (fill < 6) {
-                const int n = static_cast<int>(random.below(45)) + 1;
-                if (std::find(tip.begin(), tip.begin() + fill, n) == tip.begin() + fill)
-                    tip[static_cast<size_t>(fill++)] = n;
-            }
+            Tip tip = test::randomTip(random);
             if (i < 3) // the damaged records' own numbers
                 tip = i == 0 ? Tip{1, 2, 30, 31, 32, 33} : i == 1 ? Tip{7, 13, 30, 31, 32, 33} : Tip{14, 15, 16, 30, 31, 32};
             int best = 0;

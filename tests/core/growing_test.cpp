@@ -120,13 +120,7 @@ TEST(GrowingHistory, BitSetsAnswerAsTheChecksOfEachRound)
         FastHistoryChecks fresh(history, window);
         FastHistoryChecks carried(history, window, growing.statisticsBits(window));
         for (int i = 0; i < 400; ++i) {
-            Tip tip{};
-            int fill = 0;
-            while (fill < 6) {
-                const int n = static_cast<int>(random.below(45)) + 1;
-                if (std::find(tip.begin(), tip.begin() + fill, n) == tip.begin() + fill)
-                    tip[static_cast<size_t>(fill++)] = n;
-            }
+            Tip tip = test::randomTip(random);
             for (int x = 3; x <= 6; ++x)
                 ASSERT_EQ(carried.secheroderfuenfer(tip, x), fresh.secheroderfuenfer(tip, x)) << step.what << " x " << x;
         }

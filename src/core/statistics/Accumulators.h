@@ -9,12 +9,13 @@
 #include "history/DrawRecord.h"
 #include "i18n/MessageTable.h"
 #include "statistics/Series.h"
+#include "statistics/Statistics.h"
+
+#include <QVector>
 
 #include <array>
 
 namespace zahlora::statistics {
-
-enum class Kind;
 
 namespace accumulate {
 
@@ -55,6 +56,16 @@ struct Groups
     void add(const DrawRecord &r);
     Series series(const MessageTable &messages) const;
 };
+
+// The counters filled with every draw of the window, in file order.
+template<typename Counters>
+Counters collect(Counters counters, const QVector<DrawRecord> &records, const DrawWindow &window, WindowStart start)
+{
+    for (const DrawRecord &r : records)
+        if (usesDraw(r, window, start))
+            counters.add(r);
+    return counters;
+}
 
 } // namespace accumulate
 

@@ -62,11 +62,7 @@ namespace {
 
 Series groups(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    accumulate::Groups counts(kind);
-    for (const DrawRecord &r : records)
-        if (usesDraw(r, window, WindowStart::Exclusive))
-            counts.add(r);
-    return counts.series(messages);
+    return accumulate::collect(accumulate::Groups(kind), records, window, WindowStart::Exclusive).series(messages);
 }
 
 } // namespace

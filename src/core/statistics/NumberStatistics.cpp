@@ -72,20 +72,12 @@ Series Overdue::series(const MessageTable &messages) const
 
 Series distribution(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    accumulate::Distribution counts;
-    for (const DrawRecord &r : records)
-        if (usesDraw(r, window, WindowStart::Inclusive))
-            counts.add(r);
-    return counts.series(messages);
+    return accumulate::collect(accumulate::Distribution(), records, window, WindowStart::Inclusive).series(messages);
 }
 
 Series overdue(const QVector<DrawRecord> &records, const DrawWindow &window, const MessageTable &messages)
 {
-    accumulate::Overdue counts;
-    for (const DrawRecord &r : records)
-        if (usesDraw(r, window, WindowStart::Exclusive))
-            counts.add(r);
-    return counts.series(messages);
+    return accumulate::collect(accumulate::Overdue(), records, window, WindowStart::Exclusive).series(messages);
 }
 
 Series tipDistribution(const TipSheet &sheet, const MessageTable &messages)
