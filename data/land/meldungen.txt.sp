@@ -138,3 +138,10 @@ Archivo CSV (*.csv)
 Guardar
 Aciertos
 Suma
+No se recibió ningún sorteo. Se conserva el archivo de sorteos anterior.
+El archivo de sorteos no contiene ningún sorteo. Cargue los sorteos antes del análisis.
+El análisis necesita una fecha de inicio válida y un inicio válido del período estadístico.
+El análisis necesita un período estadístico válido.
+No se puede abrir el archivo de sorteos «%1»: %2
+No se puede leer el archivo de sorteos «%1»: %2
+No se puede escribir «%1»: %2

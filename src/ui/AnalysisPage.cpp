@@ -188,7 +188,7 @@ void AnalysisPage::writeAndOpen(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_context.home() + name;
     QString error;
-    if (!writeReportFile(path, bytes, &error)) {
+    if (!writeReportFile(path, bytes, &error, m_context.messages())) {
         Dialogs::error(m_context.window(), error);
         return;
     }
@@ -213,7 +213,7 @@ void AnalysisPage::startBacktest()
     const std::optional<QString> seed = Dialogs::input(window, question.caption, question.prompt, question.proposal);
 
     QString error;
-    auto file = loadDrawFile(m_context.drawFilePath(), &error);
+    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
     if (!file) {
         Dialogs::error(window, error);
         return;
@@ -291,7 +291,7 @@ void AnalysisPage::runReplay()
     m_context.showPage(form.TabSheet1);
 
     QString error;
-    auto file = loadDrawFile(m_context.drawFilePath(), &error);
+    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
     if (!file) {
         Dialogs::error(window, error);
         return;
@@ -354,7 +354,7 @@ void AnalysisPage::startFilterCost()
         return;
     Ui::TForm1 &form = m_context.form();
     QString error;
-    auto file = loadDrawFile(m_context.drawFilePath(), &error);
+    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
     if (!file) {
         Dialogs::error(m_context.window(), error);
         return;

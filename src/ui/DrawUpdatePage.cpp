@@ -21,15 +21,6 @@
 
 using namespace zahlora;
 
-namespace {
-
-QString keptFileText()
-{
-    return QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei der Ziehungen bleibt erhalten.");
-}
-
-} // namespace
-
 DrawUpdatePage::DrawUpdatePage(MainContext &context, DrawNavigator &draws, LoEingab &entryDialog, QObject *parent)
     : QObject(parent)
     , m_context(context)
@@ -88,10 +79,10 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
     const net::ProxySetting proxy{form.ProxyHostEdit->text().trimmed(), form.ProxyPortEdit->text().trimmed()};
 
     auto update = std::make_unique<DrawUpdate>(m_context.drawFilePath(), m_context.today(),
-                                               form.DateTimePicker1->date(), origin);
+                                               form.DateTimePicker1->date(), origin, m_context.messages());
     m_run = std::make_unique<net::DrawUpdateRun>(std::move(update), m_client.get(), site, proxy);
     connect(m_run.get(), &net::DrawUpdateRun::requesting, this, [this](const QDate &date) {
-        m_context.setStatusText(0, DrawUpdate::loadingText());
+        m_context.setStatusText(0, DrawUpdate::loadingText(m_context.messages()));
         m_context.form().DateTimePicker1->setDate(date);
         emit requesting(date);
     });
@@ -129,8 +120,9 @@ void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)
     if (!m_pendingMessage.isEmpty())
         Dialogs::error(window, std::exchange(m_pendingMessage, QString()));
     if (origin == DrawUpdate::Origin::Rebuild && end.keptPreviousFile) {
-        const QString text = end.error.isEmpty() ? keptFileText() : end.error + QLatin1Char('\n') + keptFileText();
-        m_context.setStatusText(0, keptFileText());
+        const QString kept = DrawUpdate::keptFileText(m_context.messages());
+        const QString text = end.error.isEmpty() ? kept : end.error + QLatin1Char('\n') + kept;
+        m_context.setStatusText(0, kept);
         Dialogs::information(window, drawentry::rebuildCaption(), text);
     }
 

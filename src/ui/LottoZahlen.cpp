@@ -7,6 +7,7 @@
 #include "DrawNavigator.h"
 #include "DrawUpdatePage.h"
 #include "HandoverPage.h"
+#include "GapSentence.h"
 #include "LabelClick.h"
 #include "Languages.h"
 #include "LoEingab.h"
@@ -112,6 +113,10 @@ void LottoZahlen::setupControls()
 {
     for (const auto &[spinName, editName] : spinEdits)
         nameSpinEdit(findChild<QSpinBox *>(QLatin1String(spinName)), QLatin1String(editName));
+    // Spin boxes that sit in the gaps of their sentence.
+    new GapSentence(m_ui->CheckBox9, {m_ui->UpDown6});
+    new GapSentence(m_ui->CheckBox28, {m_ui->UpDown17, m_ui->UpDown18});
+    new GapSentence(m_ui->TxtQuersumme, {m_ui->UpDown1, m_ui->UpDown2});
 
     // Two pages are kept for their controls but never shown.
     m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabSheet2), false);
@@ -140,6 +145,7 @@ void LottoZahlen::connectControls()
 
     // The computation.
     connect(m_languages.get(), &Languages::applied, m_computation.get(), &ComputationController::retranslateCaption);
+    connect(m_languages.get(), &Languages::applied, this, [this] { GapSentence::refreshAll(this); });
     connect(f.BitBtn4, &QPushButton::clicked, m_computation.get(), &ComputationController::startOrStopComputation);
     connect(f.Berechnen1, &QAction::triggered, m_computation.get(), &ComputationController::startOrStopComputation);
     connect(f.SpeedButton13, &QPushButton::clicked, m_computation.get(), &ComputationController::setLuckyNumber);

@@ -88,12 +88,22 @@ DrawWindow MainContext::statisticsWindow() const
 
 QString MainContext::statusText(int panel) const
 {
-    return panel == 0 ? m_panel0->text() : m_panel1->text();
+    return panel == 0 ? m_panel0Text : m_panel1->text();
 }
 
 void MainContext::setStatusText(int panel, const QString &text)
 {
-    (panel == 0 ? m_panel0 : m_panel1)->setText(text);
+    if (panel != 0) {
+        m_panel1->setText(text);
+        return;
+    }
+    m_panel0Text = text;
+    const QFontMetrics metrics = m_panel0->fontMetrics();
+    // The room beside the frame and the label's indent of half an "x".
+    const int room = m_panel0->contentsRect().width() - metrics.horizontalAdvance(QLatin1Char('x'));
+    const bool fits = metrics.horizontalAdvance(text) <= room;
+    m_panel0->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
+    m_panel0->setToolTip(fits ? QString() : text);
 }
 
 void MainContext::showPage(QWidget *page) const

@@ -52,7 +52,9 @@ public:
     zahlora::WeekdaySelection weekdays() const;
     zahlora::DrawWindow statisticsWindow() const;
 
-    // Status bar: panel 0 for progress and states, panel 1 for hints and notices.
+    // Status bar: panel 0 for progress and states, panel 1 for hints and notices. Panel 0 keeps
+    // its width of 150: a text too long for it ends in "…" and shows whole as the panel's hint;
+    // statusText() is always the whole text.
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
     void showNotice(const QString &text) { setStatusText(1, text); }
@@ -67,6 +69,7 @@ private:
     QString m_home;
     QString m_drawFileName;
     QLabel *m_panel0;
+    QString m_panel0Text;
     QLabel *m_panel1;
     zahlora::MessageTable m_messages;
 };

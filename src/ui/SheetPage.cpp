@@ -104,6 +104,8 @@ void SheetPage::addColumnHeadings()
     m_hitsHeading->setFont(bold);
     m_sumHeading->setFont(bold);
     m_sumHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Long headings (Russian, French) keep a gap between the two columns.
+    m_sumHeading->setContentsMargins(QFontMetrics(bold).horizontalAdvance(QStringLiteral("   ")), 0, 0, 0);
     grid->addWidget(m_hitsHeading, 0, hitsColumn);
     grid->addWidget(m_sumHeading, 0, sumColumn);
     showColumnHeadings();

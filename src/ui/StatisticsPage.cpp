@@ -17,6 +17,7 @@
 #include <QChartView>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -62,6 +63,10 @@ void StatisticsPage::showSaveTexts()
 {
     const MessageTable m = m_context.messages();
     m_saveButton->setText(m.message(message::chartSave, QStringLiteral("Speichern")));
+    // The menu arrow of the button is drawn over its text unless the button is wider by it.
+    m_saveButton->setMinimumWidth(0);
+    m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width()
+                                  + m_saveButton->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, m_saveButton));
     m_savePng->setText(m.message(message::chartSavePng, QStringLiteral("Diagramm als PNG speichern …")));
     m_saveCsv->setText(m.message(message::chartSaveCsv, QStringLiteral("Werte als CSV speichern …")));
 }

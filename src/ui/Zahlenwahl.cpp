@@ -164,8 +164,12 @@ QList<int> Zahlenwahl::tippreihe() const
 
 void Zahlenwahl::mark(QCheckBox *b, bool marked)
 {
+    // A check box fills its background with its button colour, not the window colour: both
+    // carry the mark, so that the whole box shows it.
+    const QColor colour = marked ? QColor(Qt::yellow) : palette().color(QPalette::ToolTipBase);
     QPalette p = b->palette();
-    p.setColor(QPalette::Window, marked ? QColor(Qt::yellow) : palette().color(QPalette::ToolTipBase));
+    p.setColor(QPalette::Window, colour);
+    p.setColor(b->backgroundRole(), colour);
     b->setPalette(p);
     // A marked number also stands out in bold.
     QFont f = b->font();

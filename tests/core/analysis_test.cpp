@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BacktestErrors,
     ::testing::Values(BacktestErrorCase{"SeedNotANumber", QStringLiteral("abc"), false, false, QStringLiteral("Fehler bei Eingabe der ZufallsZahl")},
                       BacktestErrorCase{"SeedTooLarge", QStringLiteral("99999999999"), false, false, QStringLiteral("Fehler bei Eingabe der ZufallsZahl")},
-                      BacktestErrorCase{"EmptyDrawFile", QStringLiteral("1"), true, false, QStringLiteral("no draws")},
+                      BacktestErrorCase{"EmptyDrawFile", QStringLiteral("1"), true, false, QStringLiteral("enthält keine Ziehungen")},
                       BacktestErrorCase{"LockedRowWithoutNumber", QStringLiteral("1"), false, true, QStringLiteral("Row 3 is locked")}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -455,7 +455,7 @@ TEST(Replay, EmptyDrawFileIsRefused)
     Answers answers;
     const ReplayResult r = replay(replayInput({}, QDate(2020, 1, 4)), answers);
     EXPECT_EQ(r.outcome, ReplayResult::Outcome::Refused);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("no draws")));
+    EXPECT_TRUE(r.error.contains(QStringLiteral("enthält keine Ziehungen")));
 }
 
 // ---------------------------------------------------------------------------------------------

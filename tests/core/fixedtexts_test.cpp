@@ -4,10 +4,14 @@
 
 #include "analysis/AnalysisSupport.h"
 #include "analysis/Backtest.h"
+#include "analysis/FilterCost.h"
+#include "analysis/Replay.h"
 #include "generation/ComputationRun.h"
 #include "generation/NumberList.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
+#include "history/DrawFile.h"
+#include "history/DrawUpdate.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
 #include "statistics/Statistics.h"
@@ -19,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +33,7 @@ namespace {
 
 // The first and the last line of the fixed texts.
 constexpr int firstFixed = message::computationFinished;
-constexpr int lastFixed = message::sumHeading;
+constexpr int lastFixed = message::reportCannotWrite;
 
 MessageTable table(const char *code)
 {
@@ -121,3 +126,150 @@ TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
     EXPECT_EQ(saturday.sumText, QStringLiteral("Sum: 138"));
     EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 hits + SS"));
 }
+
+// ---- The draw update's status texts --------------------------------------------------------
+
+namespace {
+
+struct UpdateTextCase
+{
+    const char *code;    // "" for no table
+    const char *received;
+    const char *notYet;
+    const char *failed;
+    const char *notice;
+    const char *loading;
+};
+
+void PrintTo(const UpdateTextCase &c, std::ostream *os)
+{
+    *os << (*c.code ? c.code : "none");
+}
+
+class UpdateTexts : public ::testing::TestWithParam<UpdateTextCase>
+{
+};
+
+} // namespace
+
+// One update that receives a draw, then "not yet", then another status, in the language of
+// its table; without a table it reads as it always did.
+TEST_P(UpdateTexts, StepsSpeakTheLanguageOfTheTable)
+{
+    const UpdateTextCase &c = GetParam();
+    const MessageTable messages = *c.code ? table(c.code) : MessageTable();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    ASSERT_TRUE(DrawFile(path).rewrite({test::draw(QDate(2010, 3, 10), {1, 2, 3, 4, 5, 6, 7, 8})}));
+    DrawUpdate u(path, QDate(2010, 3, 17), QDate(2010, 3, 17), DrawUpdate::Origin::OnDemand, messages);
+    ASSERT_TRUE(u.begin());
+
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
+    UpdateStep s = u.takeAnswer({200, QStringLiteral("OK"), "x,1,2,3,4,5,6,7,8;123456\n"});
+    EXPECT_EQ(s.statusText, QString::fromUtf8(c.received));
+    EXPECT_EQ(s.noticeText, QString::fromUtf8(c.notice));
+    ASSERT_TRUE(u.nextRequest());
+    s = u.takeAnswer({500, QStringLiteral("Internal Server Error"), "Keine Ziehung\n"});
+    EXPECT_EQ(s.statusText, QString::fromUtf8(c.notYet));
+    ASSERT_TRUE(u.nextRequest());
+    // The server's reason is shown as it came, even when it looks like a placeholder.
+    s = u.takeAnswer({404, QStringLiteral("Not %1 Found"), "weg"});
+    EXPECT_EQ(s.statusText, QString::fromUtf8(c.failed));
+    EXPECT_EQ(DrawUpdate::loadingText(messages), QString::fromUtf8(c.loading));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UpdateTexts,
+    ::testing::Values(
+        UpdateTextCase{"", "Received 25 bytes", "15.03.2010 noch nicht da!", "Failed : 404 Not %1 Found",
+                       "Keine Gewähr für die Richtigkeit der Zahlen!", "Loading"},
+        UpdateTextCase{"de", "Received 25 bytes", "15.03.2010 noch nicht da!", "Failed : 404 Not %1 Found",
+                       "Keine Gewähr für die Richtigkeit der Zahlen!", "Loading"},
+        UpdateTextCase{"en", "Received 25 bytes", "15.03.2010 not available yet!", "Failed: 404 Not %1 Found",
+                       "No guarantee that the numbers are correct!", "Loading"},
+        UpdateTextCase{"fr", "25 octets reçus", "15.03.2010 pas encore disponible !", "Échec : 404 Not %1 Found",
+                       "Sans garantie d'exactitude des numéros !", "Chargement"},
+        UpdateTextCase{"ru", "Получено байт: 25", "15.03.2010 ещё нет!", "Ошибка: 404 Not %1 Found",
+                       "Правильность чисел не гарантируется!", "Загрузка"}),
+    [](const ::testing::TestParamInfo<UpdateTextCase> &info) {
+        return std::string(*info.param.code ? info.param.code : "none");
+    });
+
+TEST(FixedTexts, RebuildThatReceivedNothingSaysSoInTheLanguage)
+{
+    EXPECT_EQ(DrawUpdate::keptFileText(table("de")), DrawUpdate::keptFileText());
+    EXPECT_EQ(DrawUpdate::keptFileText(table("en")),
+              QStringLiteral("No draws were received. The previous draw file is kept."));
+}
+
+// ---- The analyses' refusals and file errors -----------------------------------------------
+
+namespace {
+
+struct RefusalCase
+{
+    const char *code;       // "" for no table
+    const char *noDraws;    // the start of the refusal of an empty draw file
+    const char *missing;    // the start of the error of a draw file that is not there
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << (*c.code ? c.code : "none");
+}
+
+class AnalysisRefusals : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+} // namespace
+
+TEST_P(AnalysisRefusals, EveryAnalysisRefusesInTheLanguageOfTheTable)
+{
+    const RefusalCase &c = GetParam();
+    const MessageTable messages = *c.code ? table(c.code) : MessageTable();
+    const QString noDraws = QString::fromUtf8(c.noDraws);
+
+    analysis::BacktestInput backtest;
+    backtest.chosenDate = backtest.windowStart = QDate(2020, 1, 4);
+    backtest.messages = messages;
+    const analysis::BacktestResult b = analysis::runBacktest(backtest);
+    EXPECT_EQ(b.outcome, analysis::BacktestResult::Outcome::Refused);
+    EXPECT_TRUE(b.error.startsWith(noDraws)) << b.error.toStdString();
+
+    analysis::ReplayInput replay;
+    replay.chosenDate = replay.windowStart = QDate(2020, 1, 4);
+    replay.messages = messages;
+    const analysis::ReplayResult r = analysis::runReplay(replay);
+    EXPECT_EQ(r.outcome, analysis::ReplayResult::Outcome::Refused);
+    EXPECT_EQ(r.error, b.error);
+
+    analysis::FilterCostInput cost;
+    cost.windowStart = QDate(2020, 1, 4);
+    cost.windowEnd = QDate(2020, 12, 31);
+    cost.messages = messages;
+    const analysis::FilterCostResult f = analysis::runFilterCost(cost);
+    EXPECT_EQ(f.outcome, analysis::FilterCostResult::Outcome::Refused);
+    EXPECT_EQ(f.error, b.error);
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    QString error;
+    EXPECT_FALSE(analysis::loadDrawFile(missing, &error, messages));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.missing))) << error.toStdString();
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1Char('%'))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AnalysisRefusals,
+    ::testing::Values(RefusalCase{"", "The draw file holds no draws.", "Cannot open the draw file '"},
+                      RefusalCase{"de", "Die Datei der Ziehungen enthält keine Ziehungen.",
+                                  "Die Datei der Ziehungen „"},
+                      RefusalCase{"en", "The draw file holds no draws.", "Cannot open the draw file '"},
+                      RefusalCase{"sp", "El archivo de sorteos no contiene ningún sorteo.",
+                                  "No se puede abrir el archivo de sorteos «"},
+                      RefusalCase{"ru", "В файле тиражей нет ни одного тиража.", "Не удаётся открыть файл тиражей «"}),
+    [](const ::testing::TestParamInfo<RefusalCase> &info) {
+        return std::string(*info.param.code ? info.param.code : "none");
+    });

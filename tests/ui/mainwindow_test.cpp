@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,6 +313,33 @@ private slots:
             QCoreApplication::sendEvent(w, &enter);
             QCOMPARE(m_window->statusText(1), w->toolTip());
         }
+    }
+
+    void statusPanel0KeepsItsWidthAndItsWholeText()
+    {
+        start();
+        QLabel *panel = nullptr;
+        for (QLabel *l : m_window->statusBar()->findChildren<QLabel *>())
+            if (l->minimumWidth() == 150 && l->maximumWidth() == 150)
+                panel = l;
+        QVERIFY(panel);
+
+        m_window->context().setStatusText(0, QStringLiteral("Loading"));
+        QCOMPARE(panel->text(), QStringLiteral("Loading"));
+        QVERIFY(panel->toolTip().isEmpty());
+
+        // Too long for the panel: it ends in an ellipsis and shows whole as the hint.
+        const QString longText = QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei bleibt.");
+        m_window->context().setStatusText(0, longText);
+        QCOMPARE(m_window->statusText(0), longText);
+        QCOMPARE(panel->toolTip(), longText);
+        QVERIFY(panel->text().endsWith(QChar(0x2026)));
+        QVERIFY(longText.startsWith(panel->text().chopped(1)));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width());
+        QCOMPARE(panel->width(), 150);
+
+        m_window->context().setStatusText(0, QString());
+        QVERIFY(panel->toolTip().isEmpty());
     }
 };
 

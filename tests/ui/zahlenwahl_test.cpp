@@ -54,14 +54,33 @@ void rightClick(QCheckBox *b)
     QTest::mouseClick(b, Qt::RightButton, {}, QPoint(4, b->height() / 2));
 }
 
+// The colour a box fills its background with: the role it paints, which must carry the mark.
+QColor filled(const QCheckBox *b)
+{
+    return b->autoFillBackground() ? b->palette().color(b->backgroundRole()) : QColor();
+}
+
+// Every named button lies wholly inside the dialog as it is shown, and the dialog fits a
+// 1280x800 screen: nothing needs scrolling.
+void buttonsShowWhole(const QDialog &d, std::initializer_list<const char *> names)
+{
+    QVERIFY(d.frameGeometry().width() <= 1280 && d.frameGeometry().height() <= 800);
+    for (const char *name : names) {
+        const QWidget *b = d.findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(b && b->isVisible(), name);
+        QVERIFY2(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size())), name);
+    }
+}
+
 bool isYellow(const QCheckBox *b)
 {
-    return b->palette().color(QPalette::Window) == QColor(Qt::yellow);
+    return b->palette().color(QPalette::Window) == QColor(Qt::yellow) && filled(b) == QColor(Qt::yellow);
 }
 
 bool hasInfoColour(const Zahlenwahl &d, const QCheckBox *b)
 {
-    return b->palette().color(QPalette::Window) == d.palette().color(QPalette::ToolTipBase);
+    const QColor info = d.palette().color(QPalette::ToolTipBase);
+    return b->palette().color(QPalette::Window) == info && filled(b) == info;
 }
 
 QList<int> checkedNumbers(const Zahlenwahl &d)
@@ -250,6 +269,7 @@ private slots:
             QCOMPARE(button(d, "BitBtn3")->geometry(), button(d, "BitBtn1")->geometry());
             QCOMPARE(d.childAt(button(d, "BitBtn1")->geometry().center()), button(d, "BitBtn3"));
             QVERIFY(!button(d, "BitBtn4")->isVisible());
+            buttonsShowWhole(d, {"SpeedButton1", "SpeedButton2", "BitBtn3", "BitBtn2"});
             QCOMPARE(checkedNumbers(d), (QList<int>{3, 20, 45}));
             QCOMPARE(d.weight(20), QStringLiteral("5"));
             QCOMPARE(d.weight(1), QStringLiteral("0"));
@@ -451,6 +471,7 @@ private slots:
             QVERIFY(!button(d, "BitBtn3")->isVisible());
             QVERIFY(button(d, "BitBtn1")->isVisible());
             QVERIFY(button(d, "BitBtn4")->isVisible());
+            buttonsShowWhole(d, {"SpeedButton1", "SpeedButton2", "BitBtn4", "BitBtn1", "BitBtn2"});
             const QList<int> row{4, 17, 23, 31, 38, 44};
             QCOMPARE(checkedNumbers(d), row);
             for (int n = 1; n <= 45; ++n)

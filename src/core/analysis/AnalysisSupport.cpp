@@ -13,18 +13,20 @@ QString fingerprint(const QByteArray &drawFileBytes)
     return QString::fromLatin1(QCryptographicHash::hash(drawFileBytes, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error)
+std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error, const MessageTable &messages)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot open the draw file '%1': %2").arg(path, file.errorString());
+            *error = messages.message(zahlora::message::drawFileCannotOpen, QStringLiteral("Cannot open the draw file '%1': %2"))
+                         .arg(path, file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Cannot read the draw file '%1': %2").arg(path, file.errorString());
+            *error = messages.message(zahlora::message::drawFileCannotRead, QStringLiteral("Cannot read the draw file '%1': %2"))
+                         .arg(path, file.errorString());
         return std::nullopt;
     }
     LoadedDrawFile loaded;
@@ -34,6 +36,25 @@ std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error)
         loaded.records.append(DrawRecord::decode(bytes.constData() + i * DrawRecord::Size));
     loaded.fingerprint = fingerprint(bytes);
     return loaded;
+}
+
+QString noDrawsText(const MessageTable &messages)
+{
+    return messages.message(zahlora::message::analysisNoDraws,
+                            QStringLiteral("The draw file holds no draws. Read the draws in before the analysis."));
+}
+
+QString noStartDateText(const MessageTable &messages)
+{
+    return messages.message(
+        zahlora::message::analysisNoStartDate,
+        QStringLiteral("The analysis needs a valid start date and a valid start of the statistics window."));
+}
+
+QString noWindowText(const MessageTable &messages)
+{
+    return messages.message(zahlora::message::analysisNoWindow,
+                            QStringLiteral("The analysis needs a valid statistics window."));
 }
 
 QString isoDate(const QDate &date)
@@ -87,12 +108,13 @@ QString decimal(double value, int digits)
     return QString::number(value, 'f', digits).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-bool writeReportFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeReportFile(const QString &path, const QByteArray &bytes, QString *error, const MessageTable &messages)
 {
     QString reason;
     if (!atomicfile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write '%1': %2").arg(path, reason);
+            *error = messages.message(zahlora::message::reportCannotWrite, QStringLiteral("Cannot write '%1': %2"))
+                         .arg(path, reason);
         return false;
     }
     return true;

@@ -91,8 +91,13 @@ struct LoadedDrawFile
     QVector<DrawRecord> records;
     QString fingerprint;
 };
-// nullopt when the file cannot be read; *error then says why.
-std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error);
+// nullopt when the file cannot be read; *error then says why, in the language of `messages`.
+std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error, const MessageTable &messages = {});
+
+// Why an analysis refuses to start, in the language of `messages` (English without a table).
+QString noDrawsText(const MessageTable &messages);        // the draw file holds no draws
+QString noStartDateText(const MessageTable &messages);    // no start date or start of the window
+QString noWindowText(const MessageTable &messages);       // no statistics window
 
 // The pieces of a zahlora-cli line that reproduces a report.
 QString isoDate(const QDate &date);
@@ -117,7 +122,7 @@ QString hitsCaption(int hits, bool bothSupplementary, const MessageTable &messag
 
 // Writes a report atomically: the old file stays whole until the new one is complete. The data is
 // flushed and checked before the file is committed, so a full disk is reported, not hidden.
-bool writeReportFile(const QString &path, const QByteArray &bytes, QString *error);
+bool writeReportFile(const QString &path, const QByteArray &bytes, QString *error, const MessageTable &messages = {});
 
 // A plain-text report: UTF-8 with a byte-order mark, lines ended by carriage return and line feed.
 QByteArray plainTextReport(const QStringList &lines);

@@ -137,9 +137,9 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
     // An empty draw file makes no draw current, and the picker would then move on for ever: the
     // backtest ends before it asks anything.
     if (input.records.isEmpty())
-        return refuse(QStringLiteral("The draw file holds no draws. Read the draws in before the analysis."));
+        return refuse(noDrawsText(input.messages));
     if (!input.chosenDate.isValid() || !input.windowStart.isValid())
-        return refuse(QStringLiteral("The analysis needs a valid start date and a valid start of the statistics window."));
+        return refuse(noStartDateText(input.messages));
 
     // 1. and 2. The chosen date's draw becomes current.
     const QDate startP = input.chosenDate;

@@ -412,12 +412,12 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     const QVector<DrawRecord> &records = input.records;
     if (records.isEmpty()) {
         result.outcome = FilterCostResult::Outcome::Refused;
-        result.error = QStringLiteral("The draw file holds no draws. Read the draws in before the analysis.");
+        result.error = noDrawsText(input.messages);
         return result;
     }
     if (!input.windowStart.isValid() || !input.windowEnd.isValid()) {
         result.outcome = FilterCostResult::Outcome::Refused;
-        result.error = QStringLiteral("The analysis needs a valid statistics window.");
+        result.error = noWindowText(input.messages);
         return result;
     }
     const QVector<Check> checks = activeChecks(input.parameters, input.messages);

@@ -141,9 +141,9 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
     };
     const QVector<DrawRecord> &records = input.records;
     if (records.isEmpty())
-        return refuse(QStringLiteral("The draw file holds no draws. Read the draws in before the analysis."));
+        return refuse(noDrawsText(input.messages));
     if (!input.chosenDate.isValid() || !input.windowStart.isValid())
-        return refuse(QStringLiteral("The analysis needs a valid start date and a valid start of the statistics window."));
+        return refuse(noStartDateText(input.messages));
 
     // 1. The chosen date's draw becomes current; 2. the first end mark.
     int current = navigation::indexForDate(records, input.chosenDate);

@@ -5,15 +5,36 @@
 #include "history/DrawFile.h"
 #include "history/DrawLine.h"
 #include "history/DrawSchedule.h"
+#include "i18n/MessageIndex.h"
 
 namespace zahlora {
 
-DrawUpdate::DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin)
+DrawUpdate::DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin,
+                       MessageTable messages)
     : m_path(std::move(drawFilePath))
     , m_today(today)
     , m_shown(shownDate)
     , m_origin(origin)
+    , m_messages(std::move(messages))
 {
+}
+
+QString DrawUpdate::loadingText(const MessageTable &messages)
+{
+    return messages.message(message::updateLoading, QStringLiteral("Loading"));
+}
+
+QString DrawUpdate::noticeText(const MessageTable &messages)
+{
+    return messages.message(message::updateNoWarranty,
+                            QStringLiteral("Keine Gew\u00e4hr f\u00fcr die Richtigkeit der Zahlen!"));
+}
+
+QString DrawUpdate::keptFileText(const MessageTable &messages)
+{
+    return messages.message(
+        message::updateKeptFile,
+        QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei der Ziehungen bleibt erhalten."));
 }
 
 QString DrawUpdate::requestPath(const QDate &date)
@@ -107,17 +128,20 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
     step.status = answer.status;
     step.reason = answer.reason;
     step.receivedBytes = answer.body.size();
-    step.statusText = QStringLiteral("Received %1 bytes").arg(answer.body.size());
-    step.noticeText = noticeText();
+    step.statusText = m_messages.message(message::updateReceived, QStringLiteral("Received %1 bytes"))
+                          .arg(answer.body.size());
+    step.noticeText = noticeText(m_messages);
 
     if (answer.status == 500) {
         step.kind = UpdateStep::Kind::NotYet;
-        step.statusText = drawdate::shortDate(step.date) + QStringLiteral(" noch nicht da!");
+        step.statusText = m_messages.message(message::updateNotYet, QStringLiteral("%1 noch nicht da!"))
+                              .arg(drawdate::shortDate(step.date));
         return step;
     }
     if (answer.status != 200) {
         step.kind = UpdateStep::Kind::Failed;
-        step.statusText = QStringLiteral("Failed : %1 %2").arg(answer.status).arg(answer.reason);
+        step.statusText = m_messages.message(message::updateFailed, QStringLiteral("Failed : %1 %2"))
+                              .arg(QString::number(answer.status), answer.reason);
         return step;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/DrawRecord.h"
+#include "i18n/MessageTable.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -80,12 +81,16 @@ public:
         Rebuild,    // the rebuild from a date: starts from shownDate with no stored draw
     };
 
-    DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin);
+    // The status texts come from `messages` (German without a table).
+    DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin,
+               MessageTable messages = {});
 
     // "/zahlen/lotto_neu.asp?Programm=Zahlora&Datum=yyyymmdd"
     static QString requestPath(const QDate &date);
-    static QString loadingText() { return QStringLiteral("Loading"); }
-    static QString noticeText() { return QStringLiteral("Keine Gew\u00e4hr f\u00fcr die Richtigkeit der Zahlen!"); }
+    static QString loadingText(const MessageTable &messages = {});
+    static QString noticeText(const MessageTable &messages = {});
+    // A rebuild that received nothing keeps the previous draw file.
+    static QString keptFileText(const MessageTable &messages = {});
 
     // Opens the draw file (creating it empty when missing, except for a rebuild) and takes the
     // newest stored draw's date as the start. False when the file cannot be read or created:
@@ -122,6 +127,7 @@ private:
     QDate m_today;
     QDate m_shown;
     Origin m_origin;
+    MessageTable m_messages;
 
     QDate m_start;
     QDate m_previous;          // the last date asked for (the start before the first request)

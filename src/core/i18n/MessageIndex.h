@@ -80,6 +80,17 @@ inline constexpr int chartSave = 137;
 inline constexpr int hitsHeading = 138;          // "Treffer"
 inline constexpr int sumHeading = 139;           // "QS"
 
+// The rebuild of the draw file that received nothing.
+inline constexpr int updateKeptFile = 140;       // "Es wurden keine Ziehungen empfangen. ..."
+
+// The analyses' refusals and the errors of their files.
+inline constexpr int analysisNoDraws = 141;      // the draw file holds no draws
+inline constexpr int analysisNoStartDate = 142;  // no valid start date or start of the window
+inline constexpr int analysisNoWindow = 143;     // no valid statistics window
+inline constexpr int drawFileCannotOpen = 144;   // %1 the path, %2 the system's reason
+inline constexpr int drawFileCannotRead = 145;   // %1 the path, %2 the system's reason
+inline constexpr int reportCannotWrite = 146;    // %1 the path, %2 the system's reason
+
 // The short weekday name by the draw file's weekday number (1 Sunday .. 7 Saturday).
 inline constexpr int weekday(int weekdayNumber)
 {
