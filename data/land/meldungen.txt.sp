@@ -145,3 +145,13 @@ El análisis necesita un período estadístico válido.
 No se puede abrir el archivo de sorteos «%1»: %2
 No se puede leer el archivo de sorteos «%1»: %2
 No se puede escribir «%1»: %2
+¿Borrar los datos de los sorteos?
+¿Desea realmente borrar todos los datos de los sorteos y reconstruirlos desde Internet a partir del %1?
+No se ha guardado nada.
+La fecha del sorteo no es una fecha válida.
+El número principal %1 es %2; debe estar entre 1 y 45.
+El número complementario %1 es %2; debe estar entre 1 y 45.
+El número principal %1 se ha introducido dos veces.
+La cifra %1 del Super 66 es «%2», no una cifra del 0 al 9.
+La combinación %1 está bloqueada, pero su casilla %2 (%3) no contiene ningún número del 1 al 45. Rellene la combinación o desbloquéela antes de calcular.
+El periodo de la estadística no tiene una fecha de inicio o de fin válida.

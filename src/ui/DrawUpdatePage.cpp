@@ -163,12 +163,12 @@ void DrawUpdatePage::enterDraw()
     const drawentry::Prefill prefill = drawentry::prefill(records, m_context.form().DateTimePicker1->date());
     if (const auto entry = m_entryDialog.ask(prefill)) {
         QString error;
-        if (const auto record = drawentry::makeRecord(*entry, &error)) {
+        if (const auto record = drawentry::makeRecord(*entry, &error, m_context.messages())) {
             drawentry::Placement placement = drawentry::Placement::Appended;
             if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error))
                 Dialogs::error(window, error);
         } else {
-            Dialogs::error(window, error + QStringLiteral(" Es wurde nichts gespeichert."));
+            Dialogs::error(window, error + QLatin1Char(' ') + drawentry::notStoredText(m_context.messages()));
         }
     }
     if (prefill.returnDate.isValid())
@@ -192,7 +192,8 @@ void DrawUpdatePage::rebuildFromChosenDate()
     if (m_run)
         return;
     const QDate from = m_context.form().DateTimePicker1->date();
-    if (Dialogs::question(m_context.window(), drawentry::rebuildCaption(), drawentry::rebuildQuestion(from)) != Dialogs::Answer::Yes)
+    if (Dialogs::question(m_context.window(), drawentry::rebuildCaption(m_context.messages()),
+                           drawentry::rebuildQuestion(from, m_context.messages())) != Dialogs::Answer::Yes)
         return;
     startUpdate(DrawUpdate::Origin::Rebuild);
 }

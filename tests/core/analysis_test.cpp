@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BacktestErrorCase{"SeedNotANumber", QStringLiteral("abc"), false, false, QStringLiteral("Fehler bei Eingabe der ZufallsZahl")},
                       BacktestErrorCase{"SeedTooLarge", QStringLiteral("99999999999"), false, false, QStringLiteral("Fehler bei Eingabe der ZufallsZahl")},
                       BacktestErrorCase{"EmptyDrawFile", QStringLiteral("1"), true, false, QStringLiteral("enthält keine Ziehungen")},
-                      BacktestErrorCase{"LockedRowWithoutNumber", QStringLiteral("1"), false, true, QStringLiteral("Row 3 is locked")}),
+                      BacktestErrorCase{"LockedRowWithoutNumber", QStringLiteral("1"), false, true, QStringLiteral("Tipp 3 ist gesperrt")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Backtest, CancelledSeedQuestionTakesTheProposal)

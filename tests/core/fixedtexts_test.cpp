@@ -10,6 +10,7 @@
 #include "generation/NumberList.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
+#include "history/DrawEntry.h"
 #include "history/DrawFile.h"
 #include "history/DrawUpdate.h"
 #include "i18n/LanguageFiles.h"
@@ -33,7 +34,7 @@ namespace {
 
 // The first and the last line of the fixed texts.
 constexpr int firstFixed = message::computationFinished;
-constexpr int lastFixed = message::reportCannotWrite;
+constexpr int lastFixed = message::computationNoWindow;
 
 MessageTable table(const char *code)
 {
@@ -83,6 +84,11 @@ TEST(FixedTexts, GermanReadsAsTheProgramShowsItWithoutATable)
     EXPECT_EQ(tipfile::dialogFilter(german), QStringLiteral("Tippdatei (*.tlt)"));
     EXPECT_EQ(numberlist::fileFilter(german), QStringLiteral("Werteliste (*.tlw)"));
     EXPECT_EQ(analysis::seedErrorText(german), analysis::seedErrorText());
+    EXPECT_EQ(drawentry::rebuildCaption(german), drawentry::rebuildCaption());
+    EXPECT_EQ(drawentry::rebuildQuestion(QDate(2020, 10, 10), german), drawentry::rebuildQuestion(QDate(2020, 10, 10)));
+    EXPECT_EQ(drawentry::rebuildQuestion(QDate(2020, 10, 10)),
+              QStringLiteral("Wollen Sie wirklich alle Ziehungsdaten l\u00f6schen und dies ab dem 10.10.2020 aus dem Internet neu aufbauen??"));
+    EXPECT_EQ(drawentry::notStoredText(german), drawentry::notStoredText());
     const Tip tip{3, 7, 12, 20, 31, 40};
     for (int row : {1, 3, 4, 12})
         EXPECT_EQ(candidateStatusText(row, tip, 113, german), candidateStatusText(row, tip, 113)) << row;
@@ -125,6 +131,22 @@ TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
     EXPECT_EQ(saturday.text, QStringLiteral("Sat 27.12.25    3  11  19  27  35  43 S:8 S:40"));
     EXPECT_EQ(saturday.sumText, QStringLiteral("Sum: 138"));
     EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 hits + SS"));
+
+    // A refused manual entry: the reason in the language, an entered text never read as a
+    // placeholder.
+    drawentry::Entry entry;
+    entry.date = QDate(2025, 12, 27);
+    entry.numbers = {3, 11, 19, 27, 35, 43, 8, 40};
+    entry.digits = {QStringLiteral("1"), QStringLiteral("%1x"), QString(), QString(), QString(), QString()};
+    QString error;
+    EXPECT_FALSE(drawentry::makeRecord(entry, &error, russian));
+    EXPECT_EQ(error, QStringLiteral("Цифра Super 66 № 2 — «%1x», а не цифра от 0 до 9."));
+    entry.digits = {};
+    entry.numbers[7] = 46;
+    EXPECT_FALSE(drawentry::makeRecord(entry, &error, english));
+    EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must lie within 1..45."));
+    EXPECT_FALSE(drawentry::makeRecord(entry, &error));
+    EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must lie within 1..45.")) << "English without a table";
 }
 
 // ---- The draw update's status texts --------------------------------------------------------

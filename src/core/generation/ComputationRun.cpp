@@ -214,14 +214,16 @@ ComputationResult Run::execute()
         if (!m_in.sheet.locked[static_cast<size_t>(r)])
             continue;
         if (auto field = badLockedField(m_in.sheet.fields[static_cast<size_t>(r)], lockedRows[static_cast<size_t>(r)]))
-            return refuse(QStringLiteral("Row %1 is locked, but its field %2 (%3) holds no number from 1 to 45. "
-                                         "Fill the row or unlock it before computing.")
-                              .arg(r + 1)
-                              .arg(*field + 1)
-                              .arg(sheet::fieldName(r, *field))); // names take 0-based rows and fields
+            return refuse(m_in.messages
+                              .message(message::computationLockedRowBad,
+                                       QStringLiteral("Row %1 is locked, but its field %2 (%3) holds no number from 1 to 45. "
+                                                      "Fill the row or unlock it before computing."))
+                              .arg(QString::number(r + 1), QString::number(*field + 1),
+                                   sheet::fieldName(r, *field))); // names take 0-based rows and fields
     }
     if (!m_in.endDate.isValid() || !m_in.startDate.isValid())
-        return refuse(QStringLiteral("The statistics window has no valid start or end date."));
+        return refuse(m_in.messages.message(message::computationNoWindow,
+                                            QStringLiteral("The statistics window has no valid start or end date.")));
 
     // 1. Start: the run limit and the parameters the run may relax.
     m_p = m_in.parameters;

@@ -2,6 +2,7 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "i18n/MessageIndex.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ Prefill prefill(const QVector<DrawRecord> &records, const QDate &chosen)
     return p;
 }
 
-std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error)
+std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error, const MessageTable &messages)
 {
     auto refuse = [error](const QString &text) -> std::optional<DrawRecord> {
         if (error)
@@ -41,7 +42,7 @@ std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error)
         return std::nullopt;
     };
     if (!entry.date.isValid() || entry.date <= drawdate::epoch())
-        return refuse(QStringLiteral("The draw date is not a valid date."));
+        return refuse(messages.message(message::entryBadDate, QStringLiteral("The draw date is not a valid date.")));
     DrawRecord r;
     r.date = drawdate::fromDate(entry.date);
     for (int i = 0; i < 8; ++i) {
@@ -49,17 +50,20 @@ std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error)
         // the readers skip a record with anything else.
         const int n = entry.numbers[i];
         if (n < 1 || n > 45) {
-            const QString which = i < 6 ? QStringLiteral("Main number %1").arg(i + 1)
-                                : i == 6 ? QStringLiteral("The supplementary number Z")
-                                         : QStringLiteral("The supplementary number S");
-            return refuse(QStringLiteral("%1 is %2; it must lie within 1..45.").arg(which).arg(n));
+            const QString text
+                = i < 6 ? messages.message(message::entryMainOutOfRange,
+                                           QStringLiteral("Main number %1 is %2; it must lie within 1..45."))
+                        : messages.message(message::entrySupplementaryOutOfRange,
+                                           QStringLiteral("Supplementary number %1 is %2; it must lie within 1..45."));
+            return refuse(text.arg(QString::number(i < 6 ? i + 1 : i - 5), QString::number(n)));
         }
         r.numbers[i] = static_cast<quint8>(n);
     }
     for (int i = 0; i < 6; ++i)
         for (int j = i + 1; j < 6; ++j)
             if (r.numbers[i] == r.numbers[j])
-                return refuse(QStringLiteral("The main number %1 is entered twice.").arg(r.numbers[i]));
+                return refuse(messages.message(message::entryMainTwice, QStringLiteral("The main number %1 is entered twice."))
+                                  .arg(r.numbers[i]));
     std::sort(r.numbers.begin(), r.numbers.begin() + 6);
     for (int i = 0; i < 6; ++i) {
         const QString text = entry.digits[i].trimmed();
@@ -68,7 +72,8 @@ std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error)
         bool ok = false;
         const int d = text.toInt(&ok);
         if (!ok || d < 0 || d > 9)
-            return refuse(QStringLiteral("Super 66 digit %1 is \"%2\", not a digit 0..9.").arg(i + 1).arg(entry.digits[i]));
+            return refuse(messages.message(message::entryBadDigit, QStringLiteral("Super 66 digit %1 is \"%2\", not a digit 0..9."))
+                              .arg(QString::number(i + 1), entry.digits[i]));
         r.super66[i] = static_cast<quint8>(d);
     }
     return r;
@@ -152,15 +157,22 @@ bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QS
     return true;
 }
 
-QString rebuildCaption()
+QString rebuildCaption(const MessageTable &messages)
 {
-    return QStringLiteral("Ziehungsdaten l\u00f6schen?");
+    return messages.message(message::rebuildCaption, QStringLiteral("Ziehungsdaten l\u00f6schen?"));
 }
 
-QString rebuildQuestion(const QDate &from)
+QString rebuildQuestion(const QDate &from, const MessageTable &messages)
 {
-    return QStringLiteral("Wollen Sie wirklich alle Ziehungsdaten l\u00f6schen und dies ab dem ") + drawdate::shortDate(from)
-         + QStringLiteral(" aus dem Internet neu aufbauen??");
+    return messages
+        .message(message::rebuildQuestion,
+                 QStringLiteral("Wollen Sie wirklich alle Ziehungsdaten l\u00f6schen und dies ab dem %1 aus dem Internet neu aufbauen??"))
+        .arg(drawdate::shortDate(from));
+}
+
+QString notStoredText(const MessageTable &messages)
+{
+    return messages.message(message::entryNotStored, QStringLiteral("Es wurde nichts gespeichert."));
 }
 
 } // namespace zahlora::drawentry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/DrawRecord.h"
+#include "i18n/MessageTable.h"
 
 #include <QDate>
 #include <QString>
@@ -32,11 +33,12 @@ struct Entry
     std::array<QString, 6> digits;     // the six Super 66 fields as typed
 };
 
-// Checks an entry and builds the record: main numbers and the first supplementary number 1..45,
-// the second supplementary 0..45 (as the dialog allows), six different main numbers, each digit
-// field a number 0..9 (an empty field counts as 0). The main numbers are sorted ascending; the
-// supplementary numbers keep their places. nullopt with *error when the entry is refused.
-std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error);
+// Checks an entry and builds the record: all eight numbers 1..45 (the readers skip a record with
+// anything else), six different main numbers, each digit field a number 0..9 (an empty field
+// counts as 0). The main numbers are sorted ascending; the supplementary numbers keep their
+// places. nullopt with *error when the entry is refused, in the language of `messages`
+// (English without a table).
+std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error, const MessageTable &messages = {});
 
 enum class Placement { Appended, Inserted, Replaced };
 
@@ -60,7 +62,10 @@ bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *pl
 bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error);
 
 // The rebuild's question: caption and text of the Yes/No box.
-QString rebuildCaption();
-QString rebuildQuestion(const QDate &from);
+// German without a table.
+QString rebuildCaption(const MessageTable &messages = {});
+QString rebuildQuestion(const QDate &from, const MessageTable &messages = {});
+// Added to the reason of a refused manual entry; German without a table.
+QString notStoredText(const MessageTable &messages = {});
 
 } // namespace zahlora::drawentry

@@ -90,6 +90,16 @@ inline constexpr int analysisNoWindow = 143;     // no valid statistics window
 inline constexpr int drawFileCannotOpen = 144;   // %1 the path, %2 the system's reason
 inline constexpr int drawFileCannotRead = 145;   // %1 the path, %2 the system's reason
 inline constexpr int reportCannotWrite = 146;    // %1 the path, %2 the system's reason
+inline constexpr int rebuildCaption = 147;       // the rebuild's Yes/No box: caption
+inline constexpr int rebuildQuestion = 148;      // its question, %1 the date
+inline constexpr int entryNotStored = 149;       // after a refused manual entry
+inline constexpr int entryBadDate = 150;         // manual entry: the date is no date
+inline constexpr int entryMainOutOfRange = 151;  // %1 position 1..6, %2 the number
+inline constexpr int entrySupplementaryOutOfRange = 152; // %1 position 1..2, %2 the number
+inline constexpr int entryMainTwice = 153;       // %1 the number
+inline constexpr int entryBadDigit = 154;        // %1 position 1..6, %2 the text entered
+inline constexpr int computationLockedRowBad = 155; // %1 row, %2 field, %3 the field's name
+inline constexpr int computationNoWindow = 156;  // the statistics window has no valid dates
 
 // The short weekday name by the draw file's weekday number (1 Sunday .. 7 Saturday).
 inline constexpr int weekday(int weekdayNumber)
