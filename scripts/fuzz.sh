@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UBSan (build-fuzz/)
 # and runs every harness SECONDS seconds (default 60), as many at a time as there are processors
-# (ZAHLORA_FUZZ_JOBS=N: N at a time). Prints per harness the inputs tried and any finding with
-# its reproducer; exits 1 when a harness found something.
+# (ZAHLORA_FUZZ_JOBS=N: N at a time; ZAHLORA_FUZZ_ONLY="a b": only those harnesses). Prints per
+# harness the inputs tried and any finding with its reproducer; exits 1 when a harness found
+# something.
 #
 #   scripts/fuzz.sh [SECONDS]
 #   build-fuzz/bin/fuzz_<harness> REPRODUCER      # runs one input again
@@ -26,6 +27,13 @@ cmake --build "$build" -j "$(nproc)"
 python3 "$root/fuzz/make-seeds.py" "$root" "$build/seeds"
 
 read -r -a harnesses < <(tr ";" " " < "$build/harnesses.txt"; echo) || true
+# ZAHLORA_FUZZ_ONLY="a b": only these harnesses.
+if [ -n "${ZAHLORA_FUZZ_ONLY:-}" ]; then
+    for h in $ZAHLORA_FUZZ_ONLY; do
+        case " ${harnesses[*]} " in *" $h "*) ;; *) echo "no harness $h (there are: ${harnesses[*]})" >&2; exit 2 ;; esac
+    done
+    read -r -a harnesses <<< "$ZAHLORA_FUZZ_ONLY"
+fi
 
 # Runs one harness and writes its report to logs/<harness>.report; exit status 1 on a finding.
 run_harness() {
