@@ -8,24 +8,13 @@
 #include "FuzzSupport.h"
 
 #include "CliArguments.h"
+#include "analysis/AnalysisSupport.h"
 #include "generation/GenerationParameters.h"
 
 using namespace zahlora;
 using namespace zahlora::fuzz;
 
 namespace {
-
-QString daysText(const WeekdaySelection &days)
-{
-    QStringList parts;
-    if (days.saturday)
-        parts << QStringLiteral("sat");
-    if (days.wednesday)
-        parts << QStringLiteral("wed");
-    if (days.monday)
-        parts << QStringLiteral("mon");
-    return parts.join(u',');
-}
 
 // The options as arguments again, each option once.
 QStringList argumentsOf(const cli::GenerateOptions &o)
@@ -38,7 +27,7 @@ QStringList argumentsOf(const cli::GenerateOptions &o)
     if (o.from)
         a << QStringLiteral("--from") << o.from->toString(QStringLiteral("yyyy-MM-dd"));
     if (o.days)
-        a << QStringLiteral("--days") << daysText(*o.days);
+        a << QStringLiteral("--days") << analysis::daysArgument(*o.days);
     for (const QString &assignment : o.assignments)
         a << QStringLiteral("--set") << assignment;
     if (o.stored)
@@ -66,7 +55,7 @@ void checkDays(const QString &text)
     }
     FUZZ_CHECK(days.saturday || days.wednesday || days.monday, "an accepted weekday list without a day");
     WeekdaySelection again = sentinel;
-    FUZZ_CHECK(cli::parseDays(daysText(days), again, &error) && again == days, "a weekday list written back differs");
+    FUZZ_CHECK(cli::parseDays(analysis::daysArgument(days), again, &error) && again == days, "a weekday list written back differs");
 }
 
 } // namespace
