@@ -4,7 +4,7 @@
 #include "LanguageSupport.h"
 #include "LottoZahlen.h"
 
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QApplication>
 #include <QEventLoop>

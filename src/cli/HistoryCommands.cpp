@@ -4,8 +4,8 @@
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 #include "history/DrawWindow.h"
-#include "storage/AtomicFile.h"
-#include "storage/InputFile.h"
+#include "files/AtomicFile.h"
+#include "files/InputFile.h"
 
 #include <QDir>
 #include <QFile>

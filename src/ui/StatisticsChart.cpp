@@ -1,7 +1,7 @@
 #include "StatisticsChart.h"
 
 #include "statistics/Statistics.h"
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QBarSeries>
 #include <QBuffer>

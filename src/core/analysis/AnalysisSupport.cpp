@@ -1,6 +1,6 @@
 #include "analysis/AnalysisSupport.h"
 
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "i18n/MessageIndex.h"
 
 #include <QCryptographicHash>

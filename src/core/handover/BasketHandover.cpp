@@ -1,7 +1,7 @@
 #include "handover/BasketHandover.h"
 
 #include "handover/SiteAddress.h"
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "handover/ClickScript.h"
 
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "handover/ClickScript.h"
 #include "handover/SiteAddress.h"
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "i18n/LanguageFiles.h"
 
-#include "storage/InputFile.h"
+#include "files/InputFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "storage/SettingsStore.h"
 
-#include "storage/AtomicFile.h"
-#include "storage/InputFile.h"
+#include "files/AtomicFile.h"
+#include "files/InputFile.h"
 
 #include <QDir>
 #include <QFile>

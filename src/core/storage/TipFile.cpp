@@ -2,8 +2,8 @@
 
 #include "history/DrawDate.h"
 
-#include "storage/AtomicFile.h"
-#include "storage/InputFile.h"
+#include "files/AtomicFile.h"
+#include "files/InputFile.h"
 
 #include <QByteArrayView>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "storage/TipPrintout.h"
 
 #include "i18n/MessageIndex.h"
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QDir>
 

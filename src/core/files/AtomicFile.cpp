@@ -1,4 +1,4 @@
-#include "storage/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "storage/InputFile.h"
+#include "files/InputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
