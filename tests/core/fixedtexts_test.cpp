@@ -123,14 +123,14 @@ TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
 {
     const MessageTable english = table("en");
     const MessageTable russian = table("ru");
-    EXPECT_EQ(computation::finishedStatus(english), QStringLiteral("Tips have been recalculated"));
+    EXPECT_EQ(computation::finishedStatus(english), QStringLiteral("Games have been recalculated"));
     EXPECT_EQ(tipfile::dialogFilter(russian).right(7), QStringLiteral("(*.tlt)"));
     CurrentDraw saturday;
     saturday.show(test::draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40}), 0, navigation::stepSeparator,
                   english);
     EXPECT_EQ(saturday.text, QStringLiteral("Sat 27.12.25    3  11  19  27  35  43 S:8 S:40"));
     EXPECT_EQ(saturday.sumText, QStringLiteral("Sum: 138"));
-    EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 hits + SS"));
+    EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 of 6 + supp"));
 
     // A refused manual entry: the reason in the language, an entered text never read as a
     // placeholder.
@@ -144,7 +144,7 @@ TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
     entry.digits = {};
     entry.numbers[7] = 46;
     EXPECT_FALSE(drawentry::makeRecord(entry, &error, english));
-    EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must lie within 1..45."));
+    EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must be between 1 and 45."));
     EXPECT_FALSE(drawentry::makeRecord(entry, &error));
     EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must lie within 1..45.")) << "English without a table";
 }
@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Keine Gewähr für die Richtigkeit der Zahlen!", "Loading"},
         UpdateTextCase{"en", "Received 25 bytes", "15.03.2010 not available yet!", "Failed: 404 Not %1 Found",
                        "No guarantee that the numbers are correct!", "Loading"},
-        UpdateTextCase{"fr", "25 octets reçus", "15.03.2010 pas encore disponible !", "Échec : 404 Not %1 Found",
-                       "Sans garantie d'exactitude des numéros !", "Chargement"},
+        UpdateTextCase{"fr", "25 octets reçus", "15.03.2010 pas encore disponible\u00a0!", "Échec\u00a0: 404 Not %1 Found",
+                       "Sans garantie d'exactitude des numéros\u00a0!", "Chargement"},
         UpdateTextCase{"ru", "Получено байт: 25", "15.03.2010 ещё нет!", "Ошибка: 404 Not %1 Found",
                        "Правильность чисел не гарантируется!", "Загрузка"}),
     [](const ::testing::TestParamInfo<UpdateTextCase> &info) {

@@ -171,7 +171,7 @@ private slots:
         const QStringList lines = QString::fromUtf8(printout.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         // The printout speaks the language of the window (the first start's English).
-        QVERIFY2(lines.last().startsWith(QStringLiteral("Tip 11: ")), qPrintable(lines.last()));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Game 11: ")), qPrintable(lines.last()));
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("open url:")));
     }
