@@ -426,7 +426,7 @@ Gráfico
 
 Limitando la suma puede evitar apuestas como 1-2-3-4-5-6 o 40-41-42-43-44-45
 
-Para apostar a premios más altos, elija sumas mayores de 130. (quien apuesta fechas)
+Para premios más altos, elija sumas mayores de 130 (menos jugadores de fechas).
 
 Número mínimo de primos en cada apuesta
 
