@@ -298,15 +298,15 @@ Cargar
 Cargar apuestas desde un archivo
 Buscar apuestas en BD
 Busque aquí si estas apuestas ya han salido alguna vez
-Reparto apuestas
+Distribución de las apuestas
 
 Imprimir
 
-&Enviar apuestas
+En&viar apuestas
 
 
 
-&Calcular apuestas
+Calcular a&puestas
 Calcula el número de apuestas elegido con los parámetros establecidos
 Número de la suerte
 Eche aquí una mano al azar y genere apuestas realmente suyas
@@ -328,7 +328,7 @@ Preferir números según la estadística
 
 Para usar solo estos números en las apuestas, active esta opción en «General».
 
-El cálculo de apuestas usa en cada caso el x% superior. (p. ej., hasta el 30% del máximo)
+El cálculo de apuestas usa en cada caso el x % superior (p. ej., hasta el 30 % del máximo).
 
 Preferir números que salen muy a menudo
 
@@ -387,11 +387,11 @@ La apuesta no debe coincidir en X números con ningún sorteo de la base de dato
 
 Ponga el valor en 5 o 6 si usa la base de datos completa
 Sin apuestas con              aciertos en los              últimos sorteos
-La apuesta no debe coincidir en X números con ningún sorteo de la base de datos, desde la fecha de la página Gráfico
+La apuesta no debe coincidir en X números con ninguno de los últimos N sorteos
 
 Ponga el valor en 4 o 5 si elige un número de sorteos muy grande
 
-Aquí puede excluir también apuestas con 3 o 4 aciertos en los últimos sorteos
+Número de últimos sorteos que se comprueban (de 4 a 128)
 Máximo de números permitidos del último sorteo 
 Números en común con un sorteo anterior
 
@@ -424,9 +424,9 @@ La distribución de las sumas de sorteos anteriores está en el gráfico, en «S
 
 Gráfico
 
-Limitando la suma puede evitar apuestas como 1-2-3-4-5-6 o 39-41-43-46-47-49
+Limitando la suma puede evitar apuestas como 1-2-3-4-5-6 o 40-41-42-43-44-45
 
-Para apostar a premios más altos, elija sumas mayores de 130. (quien apuesta fechas)
+Para premios más altos, elija sumas mayores de 130 (menos jugadores de fechas).
 
 Número mínimo de primos en cada apuesta
 
@@ -454,13 +454,13 @@ Forzar un par por apuesta
 
 Tríos, 
 
-cuartetos ... (3-4-5  o 28-29-30-31) son bastante raros y aquí se pueden evitar del todo
+cuartetos… (3-4-5 o 28-29-30-31) son bastante raros y aquí se pueden evitar del todo
 
 Gráfico
 
 Gráfico
 
-Sin tríos, cuartetos... consecutivos
+Sin tríos, cuartetos… consecutivos
 
 General
 
@@ -494,7 +494,7 @@ Atrasados
 
 Base de datos
 
-&Actualizar base de datos
+Actualizar &base de datos
 
 Detener
 Detiene la lectura de los sorteos
@@ -548,7 +548,7 @@ Por un sorteo:
 
 
 
-Por un sorteo sáb. y miér.:
+Por un sorteo sáb. y mié.:
 
 
 
@@ -716,20 +716,20 @@ Archivo Tessmars Click-Script
 
 Parámetros 
 
-NÚMERO1
+ZAHL1
+El script de clics lee este valor como ZAHL1
 
 
-
-NÚMERO2
-
-
-
-TEXTO1
+ZAHL2
+El script de clics lee este valor como ZAHL2
 
 
+TEXT1
+El script de clics lee este valor como TEXT1
 
-TEXTO2
 
+TEXT2
+El script de clics lee este valor como TEXT2
 
 
 OK

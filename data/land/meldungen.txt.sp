@@ -53,13 +53,13 @@ Borrar apuestas
 
 
 Introducir número de boleto
-Apuestas aleatorias esperadas
-Las apuestas con tres o más aciertos (%1) están por encima del intervalo del 95 % de las apuestas aleatorias (%2 a %3).
-Las apuestas con tres o más aciertos (%1) están dentro del intervalo del 95 % de las apuestas aleatorias (%2 a %3): ninguna ventaja sobre el azar.
-Las apuestas con tres o más aciertos (%1) están por debajo del intervalo del 95 % de las apuestas aleatorias (%2 a %3).
+Esperado para apuestas aleatorias
+Las apuestas con tres o más aciertos (%1) están por encima del intervalo del 95 % de las apuestas aleatorias (%2 a %3).
+Las apuestas con tres o más aciertos (%1) están dentro del intervalo del 95 % de las apuestas aleatorias (%2 a %3): ninguna ventaja sobre el azar.
+Las apuestas con tres o más aciertos (%1) están por debajo del intervalo del 95 % de las apuestas aleatorias (%2 a %3).
 Efecto de los filtros: parte de las 8.145.060 combinaciones y parte de los sorteos del periodo que rechaza una prueba
 Periodo estadístico del %1 al %2, %3 sorteos, cada uno calculado como apuesta justo antes de su sorteo
-Prueba	Combinaciones	Sorteos (rechazados/todos, intervalo del 95 %)	Valoración
+Prueba	Combinaciones	Sorteos (rechazados/todos, intervalo del 95 %)	Valoración
 sin ventaja: rechaza sorteos tan a menudo como combinaciones
 ventaja: rechaza sorteos con menos frecuencia que combinaciones
 desventaja: rechaza sorteos con más frecuencia que combinaciones
@@ -72,8 +72,8 @@ al menos %1 números impares
 como máximo %1 números del último sorteo
 como máximo %1 números del penúltimo sorteo
 como máximo %1 números del antepenúltimo sorteo
-ningún %1 aciertos en el periodo estadístico
-ningún %1 aciertos en los últimos %2 sorteos
+ningún sorteo con %1 aciertos en el periodo estadístico
+ningún sorteo con %1 aciertos entre los últimos %2
 evitar los números del 1 al 12
 No hay ninguna prueba activada.
 Las apuestas se han recalculado
@@ -112,12 +112,12 @@ Elija los números para el cálculo
 El número %1 entra en el cálculo con el peso %2
 Números de la apuesta %1
 Categoría %1 – probabilidad %2
-La configuración actual obtuvo el sáb. y el mié.
-%1 aciertos
-%1 aciertos + CC
+Resultados de la configuración actual (sábado / otros sorteos):
+%1 de 6
+%1 de 6 + compl.
 En %1 sorteos
 Error al introducir el número aleatorio
-¡%1 todavía no disponible!
+¡%1 aún no está disponible!
 Error: %1 %2
 Cargando
 %1 bytes recibidos
@@ -131,8 +131,8 @@ Cuarteto desde el número
 Frecuencia
 Sorteos
 Sorteos desde la última salida
-Guardar el gráfico como PNG …
-Guardar los valores como CSV …
+Guardar el gráfico como PNG…
+Guardar los valores como CSV…
 Imagen PNG (*.png)
 Archivo CSV (*.csv)
 Guardar
@@ -140,8 +140,8 @@ Aciertos
 Suma
 No se recibió ningún sorteo. Se conserva el archivo de sorteos anterior.
 El archivo de sorteos no contiene ningún sorteo. Cargue los sorteos antes del análisis.
-El análisis necesita una fecha de inicio válida y un inicio válido del período estadístico.
-El análisis necesita un período estadístico válido.
+El análisis necesita una fecha de inicio válida y un inicio válido del periodo estadístico.
+El análisis necesita un periodo estadístico válido.
 No se puede abrir el archivo de sorteos «%1»: %2
 No se puede leer el archivo de sorteos «%1»: %2
 No se puede escribir «%1»: %2
@@ -153,5 +153,5 @@ El número principal %1 es %2; debe estar entre 1 y 45.
 El número complementario %1 es %2; debe estar entre 1 y 45.
 El número principal %1 se ha introducido dos veces.
 La cifra %1 del Super 66 es «%2», no una cifra del 0 al 9.
-La combinación %1 está bloqueada, pero su casilla %2 (%3) no contiene ningún número del 1 al 45. Rellene la combinación o desbloquéela antes de calcular.
-El periodo de la estadística no tiene una fecha de inicio o de fin válida.
+La apuesta %1 está bloqueada, pero su casilla %2 (%3) no contiene ningún número del 1 al 45. Rellene la apuesta o desbloquéela antes de calcular.
+El periodo estadístico no tiene una fecha de inicio o de fin válida.

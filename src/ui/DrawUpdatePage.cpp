@@ -79,7 +79,8 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
     const net::ProxySetting proxy{form.ProxyHostEdit->text().trimmed(), form.ProxyPortEdit->text().trimmed()};
 
     auto update = std::make_unique<DrawUpdate>(m_context.drawFilePath(), m_context.today(),
-                                               form.DateTimePicker1->date(), origin, m_context.messages());
+                                               form.DateTimePicker1->date(), origin, m_context.messages(),
+                                               QLocale());
     m_run = std::make_unique<net::DrawUpdateRun>(std::move(update), m_client.get(), site, proxy);
     connect(m_run.get(), &net::DrawUpdateRun::requesting, this, [this](const QDate &date) {
         m_context.setStatusText(0, DrawUpdate::loadingText(m_context.messages()));
@@ -193,7 +194,7 @@ void DrawUpdatePage::rebuildFromChosenDate()
         return;
     const QDate from = m_context.form().DateTimePicker1->date();
     if (Dialogs::question(m_context.window(), drawentry::rebuildCaption(m_context.messages()),
-                           drawentry::rebuildQuestion(from, m_context.messages())) != Dialogs::Answer::Yes)
+                           drawentry::rebuildQuestion(from, m_context.messages(), QLocale())) != Dialogs::Answer::Yes)
         return;
     startUpdate(DrawUpdate::Origin::Rebuild);
 }

@@ -89,6 +89,7 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
         m_draws->redrawTexts();
         m_sheet->showTicketNumber();
         m_sheet->showColumnHeadings();
+        m_sheet->showHitsInLanguage();
         m_statistics->redrawInLanguage();
     });
 

@@ -224,8 +224,7 @@ int SheetPage::evaluate()
         if (!row.evaluated) {
             for (QLineEdit *field : m_fields[r])
                 setBaseColour(field, QColor());
-            m_hitsLabels[r]->clear();
-            m_hitsLabels[r]->setToolTip(QString());
+            clearHits(r);
             m_sumLabels[r]->clear();
             continue;
         }
@@ -249,12 +248,27 @@ int SheetPage::evaluate()
 
 void SheetPage::showRowComparison(int row, const Comparison &comparison)
 {
-    m_hitsLabels[row]->setText(comparison.hitsText());
+    m_shownComparisons[size_t(row)] = comparison;
+    m_hitsLabels[row]->setText(comparison.hitsText(m_context.messages()));
     setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
     // The hint names the division won and its odds under the draw's rule.
     m_hitsLabels[row]->setToolTip(prize::divisionHint(comparison.rule, comparison.division(),
                                                       m_context.messages().message(message::prizeHint, QStringLiteral("Gewinnklasse %1 – Chance %2")),
                                                       QLocale()));
+}
+
+void SheetPage::clearHits(int row)
+{
+    m_shownComparisons[size_t(row)].reset();
+    m_hitsLabels[row]->clear();
+    m_hitsLabels[row]->setToolTip(QString());
+}
+
+void SheetPage::showHitsInLanguage()
+{
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        if (const auto shown = m_shownComparisons[size_t(r)])
+            showRowComparison(r, *shown);
 }
 
 void SheetPage::showSearchComparisons(const std::array<Comparison, TipSheet::Rows> &comparisons)
@@ -271,7 +285,7 @@ void SheetPage::showSearchComparisons(const std::array<Comparison, TipSheet::Row
         if (compared)
             showRowComparison(r, comparisons[r]);
         else
-            m_hitsLabels[r]->clear();
+            clearHits(r);
     }
 }
 
@@ -289,8 +303,7 @@ void SheetPage::clearUnlockedRows()
             continue;
         for (QLineEdit *field : m_fields[r])
             field->clear();
-        m_hitsLabels[r]->clear();
-        m_hitsLabels[r]->setToolTip(QString());
+        clearHits(r);
         m_sumLabels[r]->clear();
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class DrawNavigator;
 class MainContext;
@@ -52,6 +53,8 @@ public:
 
     // Shows a row's comparison with a found draw (the tip search) without touching the fields.
     void showRowComparison(int row, const zahlora::Comparison &comparison);
+    // Shows the hits labels again in the language now chosen (their texts and hints).
+    void showHitsInLanguage();
     // Shows every row against one found draw: hits labels and field colours; rows that hold no
     // number show neither.
     void showSearchComparisons(const std::array<zahlora::Comparison, zahlora::TipSheet::Rows> &comparisons);
@@ -82,6 +85,7 @@ private:
     void setLocked(int row, bool locked);
     void addColumnHeadings();
     void applyInputRule(QLineEdit *field);
+    void clearHits(int row);
 
     MainContext &m_context;
     const DrawNavigator &m_draws;
@@ -97,4 +101,6 @@ private:
     bool m_evaluating = false;   // sortieren
     zahlora::HitStatistics m_statistik{};
     zahlora::Comparison m_lastComparison;
+    // What each hits label shows, to show it again in another language.
+    std::array<std::optional<zahlora::Comparison>, zahlora::TipSheet::Rows> m_shownComparisons{};
 };

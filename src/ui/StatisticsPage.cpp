@@ -67,8 +67,8 @@ void StatisticsPage::showSaveTexts()
     m_saveButton->setMinimumWidth(0);
     m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width()
                                   + m_saveButton->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, m_saveButton));
-    m_savePng->setText(m.message(message::chartSavePng, QStringLiteral("Diagramm als PNG speichern …")));
-    m_saveCsv->setText(m.message(message::chartSaveCsv, QStringLiteral("Werte als CSV speichern …")));
+    m_savePng->setText(m.message(message::chartSavePng, QStringLiteral("Diagramm als PNG speichern…")));
+    m_saveCsv->setText(m.message(message::chartSaveCsv, QStringLiteral("Werte als CSV speichern…")));
 }
 
 void StatisticsPage::saveChartPicture()

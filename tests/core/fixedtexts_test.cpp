@@ -15,6 +15,7 @@
 #include "history/DrawUpdate.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
+#include "sheet/Evaluation.h"
 #include "statistics/Statistics.h"
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
@@ -123,14 +124,14 @@ TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
 {
     const MessageTable english = table("en");
     const MessageTable russian = table("ru");
-    EXPECT_EQ(computation::finishedStatus(english), QStringLiteral("Tips have been recalculated"));
+    EXPECT_EQ(computation::finishedStatus(english), QStringLiteral("Games have been recalculated"));
     EXPECT_EQ(tipfile::dialogFilter(russian).right(7), QStringLiteral("(*.tlt)"));
     CurrentDraw saturday;
     saturday.show(test::draw(QDate(2025, 12, 27), {3, 11, 19, 27, 35, 43, 8, 40}), 0, navigation::stepSeparator,
                   english);
     EXPECT_EQ(saturday.text, QStringLiteral("Sat 27.12.25    3  11  19  27  35  43 S:8 S:40"));
     EXPECT_EQ(saturday.sumText, QStringLiteral("Sum: 138"));
-    EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 hits + SS"));
+    EXPECT_EQ(analysis::hitsCaption(3, true, english), QStringLiteral("3 of 6 + supp"));
 
     // A refused manual entry: the reason in the language, an entered text never read as a
     // placeholder.
@@ -144,7 +145,7 @@ TEST(FixedTexts, OtherLanguagesShowTheirOwnWords)
     entry.digits = {};
     entry.numbers[7] = 46;
     EXPECT_FALSE(drawentry::makeRecord(entry, &error, english));
-    EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must lie within 1..45."));
+    EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must be between 1 and 45."));
     EXPECT_FALSE(drawentry::makeRecord(entry, &error));
     EXPECT_EQ(error, QStringLiteral("Supplementary number 2 is 46; it must lie within 1..45.")) << "English without a table";
 }
@@ -209,13 +210,86 @@ INSTANTIATE_TEST_SUITE_P(
                        "Keine Gewähr für die Richtigkeit der Zahlen!", "Loading"},
         UpdateTextCase{"en", "Received 25 bytes", "15.03.2010 not available yet!", "Failed: 404 Not %1 Found",
                        "No guarantee that the numbers are correct!", "Loading"},
-        UpdateTextCase{"fr", "25 octets reçus", "15.03.2010 pas encore disponible !", "Échec : 404 Not %1 Found",
-                       "Sans garantie d'exactitude des numéros !", "Chargement"},
+        UpdateTextCase{"fr", "25 octets reçus", "15.03.2010 pas encore disponible\u00a0!", "Échec\u00a0: 404 Not %1 Found",
+                       "Sans garantie d'exactitude des numéros\u00a0!", "Chargement"},
         UpdateTextCase{"ru", "Получено байт: 25", "15.03.2010 ещё нет!", "Ошибка: 404 Not %1 Found",
                        "Правильность чисел не гарантируется!", "Загрузка"}),
     [](const ::testing::TestParamInfo<UpdateTextCase> &info) {
         return std::string(*info.param.code ? info.param.code : "none");
     });
+
+// ---- Dates and the supplementary letter by language ----------------------------------------------
+
+namespace {
+
+struct DateCase
+{
+    const char *code;
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char *heading;     // the printout's title for Saturday 3 January 2026
+    const char *notYet;      // the update's "not yet" for 15 March 2010
+    const char *question;    // a piece of the rebuild's question from 10 October 2020
+    const char *hits;        // three hits and the first supplementary number
+};
+
+void PrintTo(const DateCase &c, std::ostream *os)
+{
+    *os << c.code;
+}
+
+class LanguageDates : public ::testing::TestWithParam<DateCase>
+{
+};
+
+} // namespace
+
+// The printout's heading and the update's dates are written as the language writes dates (short,
+// day and month with two digits; the update and the rebuild with the year in full), and the hits
+// name the supplementary number with the draw text's letter.
+TEST_P(LanguageDates, DatesAndTheSupplementaryFollowTheLanguage)
+{
+    const DateCase &c = GetParam();
+    const MessageTable messages = table(c.code);
+    const QLocale locale(c.language, c.territory);
+
+    TipSheet sheet;
+    const auto lines = printout::lines(sheet, QDate(2026, 1, 3), locale, nullptr, messages);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->first(), QString::fromUtf8(c.heading));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    ASSERT_TRUE(DrawFile(path).rewrite({test::draw(QDate(2010, 3, 10), {1, 2, 3, 4, 5, 6, 7, 8})}));
+    DrawUpdate u(path, QDate(2010, 3, 17), QDate(2010, 3, 17), DrawUpdate::Origin::OnDemand, messages, locale);
+    ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
+    u.takeAnswer({200, QStringLiteral("OK"), "x,1,2,3,4,5,6,7,8;123456\n"});
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 15));
+    EXPECT_EQ(u.takeAnswer({500, QStringLiteral("Internal Server Error"), {}}).statusText, QString::fromUtf8(c.notYet));
+
+    EXPECT_TRUE(drawentry::rebuildQuestion(QDate(2020, 10, 10), messages, locale).contains(QString::fromUtf8(c.question)));
+
+    const Comparison hit = zettelcheck(Tip{1, 2, 3, 7, 40, 41}, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(hit.hitsText(messages), QString::fromUtf8(c.hits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageDates,
+    ::testing::Values(
+        DateCase{"de", QLocale::German, QLocale::Germany, "Tessmars Lotto-Tipp für Samstag 03.01.26",
+                 "15.03.2010 noch nicht da!", "ab dem 10.10.2020 aus", "3 + Z"},
+        DateCase{"en", QLocale::English, QLocale::Australia, "Tessmar's Lotto games for Saturday 03/01/26",
+                 "15/03/2010 not available yet!", "starting from 10/10/2020?", "3 + S"},
+        DateCase{"fr", QLocale::French, QLocale::France, "Grilles de loto Tessmars pour le samedi 03/01/2026",
+                 "15/03/2010 pas encore disponible\u00a0!", "à partir du 10/10/2020\u00a0?", "3 + C"},
+        DateCase{"sp", QLocale::Spanish, QLocale::Spain, "Apuestas de lotería Tessmars para el sábado 03/01/26",
+                 "¡15/03/2010 aún no está disponible!", "a partir del 10/10/2020?", "3 + C"},
+        DateCase{"id", QLocale::Indonesian, QLocale::Indonesia, "Tebakan lotto Tessmars untuk Sabtu 03/01/26",
+                 "15/03/2010 belum tersedia!", "mulai 10/10/2020?", "3 + T"},
+        DateCase{"ru", QLocale::Russian, QLocale::Russia, "Лото-комбинации Tessmars: суббота 03.01.2026",
+                 "15.03.2010 ещё нет!", "начиная с 10.10.2020?", "3 + Д"}),
+    [](const ::testing::TestParamInfo<DateCase> &info) { return std::string(info.param.code); });
 
 TEST(FixedTexts, RebuildThatReceivedNothingSaysSoInTheLanguage)
 {

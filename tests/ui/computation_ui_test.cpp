@@ -79,7 +79,7 @@ private slots:
         m_window->computation().waitForComputation();
 
         QCOMPARE(button->text(), idle);
-        QCOMPARE(status(), QStringLiteral("Tips have been recalculated")); // the first start is English
+        QCOMPARE(status(), QStringLiteral("Games have been recalculated")); // the first start is English
         QVERIFY(m_window->sheetPage().evaluating());
         for (int r = 0; r < 12; ++r) {
             QCOMPARE(row(r), QStringList(expected.sheet.fields[r].begin(), expected.sheet.fields[r].end()));
@@ -134,7 +134,7 @@ private slots:
         m_window->computation().startOrStopComputation();
         QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
         m_window->computation().waitForComputation();
-        QCOMPARE(status(), QStringLiteral("Tips have been recalculated")); // the first start is English
+        QCOMPARE(status(), QStringLiteral("Games have been recalculated")); // the first start is English
         QVERIFY(row(11).first().isEmpty());
         QCOMPARE(child<QSpinBox>(QStringLiteral("UpDown6"))->value(), 3);
     }
@@ -146,7 +146,7 @@ private slots:
         child<QSpinBox>(QStringLiteral("UpDown7"))->setValue(2);
         m_window->computation().startOrStopComputation();
         m_window->computation().waitForComputation();
-        QCOMPARE(status(), QStringLiteral("Change the parameters to calculate 12 tips"));
+        QCOMPARE(status(), QStringLiteral("Change the settings to calculate 12 games"));
         for (int r = 0; r < 12; ++r)
             QVERIFY(row(r).first().isEmpty());
     }
@@ -205,7 +205,7 @@ private slots:
         QTimer::singleShot(100, this, [&] {
             auto *dialog = m_window->findChild<QDialog *>(QStringLiteral("Form6"));
             QVERIFY(dialog && dialog->isVisible());
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Numbers for tip 3"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Numbers for game 3"));
             dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->click();
             dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
         });

@@ -80,6 +80,8 @@ private:
     {
         m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, fixedToday));
         m_window->startUp();
+        // No language files here: the texts are the program's German ones, so German dates too.
+        m_window->languages().select(0);
         child<QLineEdit>("URLEdit")->setText(site);
         child<QLineEdit>("ProxyHostEdit")->clear();
     }

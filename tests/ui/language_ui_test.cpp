@@ -115,7 +115,7 @@ private slots:
         start();
         QCOMPARE(checkedLanguage(), QStringLiteral("Englisch1")); // first start: English
         const QString english = child<QPushButton>("BitBtn4")->text();
-        QVERIFY(english != QStringLiteral("Tipps &berechnen"));
+        QVERIFY(english != QStringLiteral("Tipps be&rechnen"));
 
         for (const language::Language &l : language::languages) {
             child<QAction>(l.menuItem)->trigger();
@@ -125,7 +125,7 @@ private slots:
             QVERIFY(!m_window->messages().message(50).isEmpty());
         }
         m_window->languages().select(0);
-        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
+        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps be&rechnen"));
         // What the labels show of the current draw is output, not a caption: it stays.
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 27.12.25")));
         QCOMPARE(child<QLabel>("Label35")->text(), m_window->drawNavigator().current().text);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(m_window->messages().message(0), QStringLiteral("Memo2"));
         m_window->languages().select(2);
         QCOMPARE(checkedLanguage(), QStringLiteral("Franzsisch1"));
-        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps &berechnen"));
+        QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps be&rechnen"));
         QCOMPARE(m_window->messages().message(0), QStringLiteral("Memo2"));
     }
 

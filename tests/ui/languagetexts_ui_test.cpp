@@ -107,6 +107,22 @@ private slots:
         QCOMPARE(m_window->statisticsPage().chart()->shown().bottomTitle, expected.bottomTitle);
     }
 
+    // A row's hits name the supplementary number as the draw text does, and change with the
+    // language, hint included.
+    void hitsFollowTheLanguage()
+    {
+        m_window->languages().select(1);
+        m_window->sheetPage().writeRow(0, Tip{3, 11, 19, 8, 1, 2});
+        m_window->sheetPage().evaluate();
+        auto *hits = child<QLabel>("Label22");
+        QCOMPARE(hits->text(), QStringLiteral("3 + S"));
+        m_window->languages().select(0);
+        QCOMPARE(hits->text(), QStringLiteral("3 + Z"));
+        QVERIFY2(hits->toolTip().startsWith(QStringLiteral("Gewinnklasse")), qPrintable(hits->toolTip()));
+        m_window->languages().select(5);
+        QCOMPARE(hits->text(), QStringLiteral("3 + \u0414"));
+    }
+
     void aWholeDateCanBeTyped_data()
     {
         QTest::addColumn<QString>("typed");

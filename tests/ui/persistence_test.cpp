@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,8 +171,11 @@ private slots:
         QVERIFY(printout.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(printout.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        // The printout speaks the language of the window (the first start's English).
-        QVERIFY2(lines.last().startsWith(QStringLiteral("Tip 11: ")), qPrintable(lines.last()));
+        // The printout speaks the language of the window (the first start's English), its date
+        // written as Australians write it.
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Game 11: ")), qPrintable(lines.last()));
+        static const QRegularExpression heading(QStringLiteral("^Tessmar's Lotto games for [A-Z][a-z]+day \\d\\d/\\d\\d/\\d\\d$"));
+        QVERIFY2(heading.match(lines.first()).hasMatch(), qPrintable(lines.first()));
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("open url:")));
     }

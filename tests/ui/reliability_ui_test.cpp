@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(button->text(), germanStop);
         m_window->computation().waitForComputation();
         QVERIFY(button->text() != germanStop);
-        QCOMPARE(button->text(), QStringLiteral("Tipps &berechnen"));
+        QCOMPARE(button->text(), QStringLiteral("Tipps be&rechnen"));
     }
 
     void controlWithoutHintEmptiesTheHintPanel()

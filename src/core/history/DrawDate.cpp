@@ -85,6 +85,39 @@ QString shortDate(const QDate &date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+QLocale germanLocale()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+QString localDate(const QDate &date, const QLocale &locale, bool fourDigitYear)
+{
+    // The locale's pattern with every run of d, M and y widened; quoted text stays as it is.
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    QString widened;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == u'\'') {
+            const qsizetype end = pattern.indexOf(u'\'', i + 1);
+            const qsizetype next = end < 0 ? pattern.size() : end + 1;
+            widened += pattern.mid(i, next - i);
+            i = next;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        if ((c == u'd' || c == u'M') && run <= 2)
+            widened += QString(2, c);
+        else if (c == u'y')
+            widened += fourDigitYear || run > 2 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+        else
+            widened += pattern.mid(i, run);
+        i += run;
+    }
+    return locale.toString(date, widened);
+}
+
 QDate parseIso(const QString &text)
 {
     if (text.size() != 10)

@@ -3,6 +3,7 @@
 #include "i18n/MessageTable.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace zahlora {
@@ -38,6 +39,14 @@ QString drawTextDate(double days, const MessageTable &messages = {});
 
 // "dd.mm.yyyy", the process-wide date format.
 QString shortDate(const QDate &date);
+
+// The German locale whose dates the program writes when no language says otherwise.
+QLocale germanLocale();
+
+// A date in the numeric short format of `locale`, day and month always with two digits:
+// "27/12/25" in English for Australia, "27.12.25" in German, "27/12/2025" in French. With
+// `fourDigitYear` the year is written in full ("27/12/2025", "27.12.2025").
+QString localDate(const QDate &date, const QLocale &locale, bool fourDigitYear = false);
 
 // Parses "yyyy-mm-dd"; invalid on any other text.
 QDate parseIso(const QString &text);

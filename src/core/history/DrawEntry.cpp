@@ -162,12 +162,12 @@ QString rebuildCaption(const MessageTable &messages)
     return messages.message(message::rebuildCaption, QStringLiteral("Ziehungsdaten l\u00f6schen?"));
 }
 
-QString rebuildQuestion(const QDate &from, const MessageTable &messages)
+QString rebuildQuestion(const QDate &from, const MessageTable &messages, const QLocale &locale)
 {
     return messages
         .message(message::rebuildQuestion,
                  QStringLiteral("Wollen Sie wirklich alle Ziehungsdaten l\u00f6schen und dies ab dem %1 aus dem Internet neu aufbauen??"))
-        .arg(drawdate::shortDate(from));
+        .arg(drawdate::localDate(from, locale, true));
 }
 
 QString notStoredText(const MessageTable &messages)

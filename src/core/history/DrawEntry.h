@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/DrawDate.h"
 #include "history/DrawRecord.h"
 #include "i18n/MessageTable.h"
 
@@ -61,10 +62,11 @@ bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *pl
 // draws deleted; a date without draws leaves the file untouched.
 bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error);
 
-// The rebuild's question: caption and text of the Yes/No box.
-// German without a table.
+// The rebuild's question: caption and text of the Yes/No box, the date as `locale` writes it
+// with the year in full. German without a table.
 QString rebuildCaption(const MessageTable &messages = {});
-QString rebuildQuestion(const QDate &from, const MessageTable &messages = {});
+QString rebuildQuestion(const QDate &from, const MessageTable &messages = {},
+                        const QLocale &locale = drawdate::germanLocale());
 // Added to the reason of a refused manual entry; German without a table.
 QString notStoredText(const MessageTable &messages = {});
 

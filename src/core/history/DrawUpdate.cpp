@@ -10,12 +10,13 @@
 namespace zahlora {
 
 DrawUpdate::DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin,
-                       MessageTable messages)
+                       MessageTable messages, QLocale locale)
     : m_path(std::move(drawFilePath))
     , m_today(today)
     , m_shown(shownDate)
     , m_origin(origin)
     , m_messages(std::move(messages))
+    , m_locale(std::move(locale))
 {
 }
 
@@ -135,7 +136,7 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
     if (answer.status == 500) {
         step.kind = UpdateStep::Kind::NotYet;
         step.statusText = m_messages.message(message::updateNotYet, QStringLiteral("%1 noch nicht da!"))
-                              .arg(drawdate::shortDate(step.date));
+                              .arg(drawdate::localDate(step.date, m_locale, true));
         return step;
     }
     if (answer.status != 200) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/DrawDate.h"
 #include "history/DrawRecord.h"
 #include "i18n/MessageTable.h"
 
@@ -81,9 +82,10 @@ public:
         Rebuild,    // the rebuild from a date: starts from shownDate with no stored draw
     };
 
-    // The status texts come from `messages` (German without a table).
+    // The status texts come from `messages` (German without a table); the dates in them are
+    // written as `locale` writes them, with the year in full.
     DrawUpdate(QString drawFilePath, const QDate &today, const QDate &shownDate, Origin origin,
-               MessageTable messages = {});
+               MessageTable messages = {}, QLocale locale = drawdate::germanLocale());
 
     // "/zahlen/lotto_neu.asp?Programm=Zahlora&Datum=yyyymmdd"
     static QString requestPath(const QDate &date);
@@ -128,6 +130,7 @@ private:
     QDate m_shown;
     Origin m_origin;
     MessageTable m_messages;
+    QLocale m_locale;
 
     QDate m_start;
     QDate m_previous;          // the last date asked for (the start before the first request)

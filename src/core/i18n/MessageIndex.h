@@ -54,7 +54,7 @@ inline constexpr int reportRounds = 117;         // "Bei %1 Ziehungen"
 inline constexpr int seedError = 118;            // "Fehler bei Eingabe der ZufallsZahl"
 
 // The draw update's status texts.
-inline constexpr int updateNotYet = 119;         // "%1 noch nicht da!", %1 the date dd.mm.yyyy
+inline constexpr int updateNotYet = 119;         // "%1 noch nicht da!", %1 the date as the language writes it
 inline constexpr int updateFailed = 120;         // "Failed : %1 %2", the code and the server's reason
 inline constexpr int updateLoading = 121;        // "Loading"
 inline constexpr int updateReceived = 122;       // "Received %1 bytes"

@@ -1,5 +1,7 @@
 #include "sheet/Evaluation.h"
 
+#include "i18n/MessageIndex.h"
+
 #include <algorithm>
 
 namespace zahlora {
@@ -14,13 +16,14 @@ bool Comparison::wins() const
     return division() > 0;
 }
 
-QString Comparison::hitsText() const
+QString Comparison::hitsText(const MessageTable &messages) const
 {
+    const QString supplementary = QStringLiteral(" + ") + messages.message(message::drawSupplementary, QStringLiteral("Z"));
     QString text = QString::number(gewinn);
     if (zusatz)
-        text += QStringLiteral(" + Z");
+        text += supplementary;
     if (super)
-        text += QStringLiteral(" + Z");
+        text += supplementary;
     return text;
 }
 

@@ -4,6 +4,8 @@
 #include "sheet/PrizeDivision.h"
 #include "sheet/TipSheet.h"
 
+#include "i18n/MessageTable.h"
+
 #include <QString>
 
 #include <array>
@@ -25,8 +27,9 @@ struct Comparison
     // and a supplementary hit, or with 1..2 main hits and both supplementary numbers; on Saturday
     // draws since 10 October 2020 with 3..6 main hits.
     bool wins() const;
-    // "4", "3 + Z", "2 + Z + Z": the text of a row's hits label.
-    QString hitsText() const;
+    // "4", "3 + Z", "2 + Z + Z": the text of a row's hits label, the supplementary number's
+    // letter from `messages` (the draw text's "Z"; German without a table).
+    QString hitsText(const MessageTable &messages = {}) const;
 
     friend bool operator==(const Comparison &, const Comparison &) = default;
 };

@@ -1,5 +1,6 @@
 #include "storage/TipPrintout.h"
 
+#include "history/DrawDate.h"
 #include "i18n/MessageIndex.h"
 #include "files/AtomicFile.h"
 
@@ -26,7 +27,7 @@ std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate,
     QStringList out;
     out << messages.message(message::printoutHeading, QStringLiteral("Tessmars Lotto-Tipp für %1"))
                .arg(locale.dayName(targetDate.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
-                    + targetDate.toString(QStringLiteral("dd.MM.yy")));
+                    + drawdate::localDate(targetDate, locale));
     out << QString(46, u'~');
     out << QString();
     for (int r = 0; r < TipSheet::Rows; ++r) {

@@ -25,8 +25,8 @@ QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday);
 // " 1. Tipp: " .. "12. Tipp: ", ten characters each (row 0..11).
 QString rowLabel(int row, const MessageTable &messages = {});
 
-// The lines of the printout: the title with the target date as "DDDD dd.mm.yy" (full weekday
-// name in `locale`), 46 tildes, an empty line, then one line per row whose first field is not
+// The lines of the printout: the title with the target date as the full weekday name and the
+// date in the short format of `locale` ("Samstag 03.01.26", "Saturday 03/01/26"), 46 tildes, an empty line, then one line per row whose first field is not
 // empty: the label and the six numbers, each right-aligned in two places, joined by three
 // blanks. A printed row with a field that is not a number gives nullopt and *error.
 // The words come from `messages`; without a table they are German.
