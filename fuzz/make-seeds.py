@@ -5,10 +5,12 @@ usage: make-seeds.py SOURCE_DIR OUT_DIR   (writes OUT_DIR/<harness>/<name>)
 """
 import csv
 import datetime
+import gzip
 import pathlib
 import shutil
 import struct
 import sys
+import zlib
 
 src = pathlib.Path(sys.argv[1])
 out = pathlib.Path(sys.argv[2])
@@ -70,6 +72,30 @@ seed("drawupdate", "two.txt", b"\x00" + b"x,5,12,19,30,41,44,7,9;123456\r\n20250
 seed("drawupdate", "bad.txt", b"\x00" + b"x,5,12,19,30,41,44,7,9;12\n,1,2,3,4,5,46,7,8;\nrest\n")
 seed("drawupdate", "message.txt", b"\x00" + "Keine Ziehung an diesem Tag\n".encode())
 seed("drawupdate", "notyet.txt", b"\x04")
+
+# The site: the bytes of one connection; the first byte cuts them (bits 0-1: pieces of 1, 7, 64
+# or 4096 bytes; bit 2: the peer never reads).
+get = b"GET /zahlen/lotto_neu.asp?Programm=Zahlora&Datum=20100313 HTTP/1.1\r\nHost: 127.0.0.1:8045\r\n\r\n"
+seed("site", "pipelined.txt", b"\x02" + get * 3 + b"HEAD /lotto/lotto.asp?Tipps=5 HTTP/1.1\r\nHost: s\r\n\r\n")
+seed("site", "basket.txt", b"\x01" + b"GET /lotto/warenkorb2.asp?%26kasten1%3D1%2C2%2C3%2C4%2C5%2C6%26kasten2%3D%3Cb%3E"
+     b"&x=1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /scripts/..%2Fx.txt HTTP/1.0\r\n\r\n")
+seed("site", "body.txt", b"\x03" + b"POST /x HTTP/1.1\r\nHost: s\r\nContent-Length: 5\r\n\r\nhello" + get
+     + b"GET / HTTP/1.1\r\nHost: s\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+seed("site", "stuffed.txt", b"\x06" + get * 40)
+seed("site", "odd.txt", b"\x00" + b"\r\n\r\nGET http://s/lotto/lotto.asp?Tipps=13 HTTP/1.1\r\nHost: s\r\nUpgrade: h2c\r\n\r\n"
+     + b"GET / HTTP/2.0\r\n\r\n")
+
+# The client's reader of answers: the first byte cuts them (bits 0-1: pieces of 1, 3, 64 or
+# all bytes; bit 2: the connection closes after them).
+line = b"20100313,9,10,11,12,13,14,1,2;123456\n"
+seed("httpanswer", "length.txt", b"\x02HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(line) + line)
+seed("httpanswer", "chunked.txt", b"\x01HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + line[:16]
+     + b"\r\n%x;ext=1\r\n" % (len(line) - 16) + line[16:] + b"\r\n0\r\nX-T: 1\r\n\r\n")
+seed("httpanswer", "close.txt", b"\x04HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 500 Keine Ziehung\r\n\r\nnoch nicht da\n")
+seed("httpanswer", "gzip.txt", b"\x03HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: %d\r\n\r\n"
+     % len(gzip.compress(line)) + gzip.compress(line))
+seed("httpanswer", "deflate.txt", b"\x06HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Encoding: deflate\r\n\r\n"
+     + zlib.compress(line))
 
 # Number lists.
 seed("numberlist", "weights.tlw", "".join((str(n * 13 % 200) if n % 3 else "") + "\r\n" for n in range(1, 46)))

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ ninja-build
-    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev qt6-httpserver-dev
+    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev zlib1g-dev
     qt6-websockets-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libgtest-dev libgmock-dev libbenchmark-dev

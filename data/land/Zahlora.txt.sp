@@ -544,6 +544,8 @@ Puerto proxy:
 
 
 
+Plazo de respuesta (segundos):
+Tiempo máximo que puede durar una petición al sitio web, redirecciones incluidas
 Por un sorteo:
 
 

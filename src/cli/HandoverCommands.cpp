@@ -6,6 +6,7 @@
 
 #include "handover/BasketHandover.h"
 #include "handover/ClickScript.h"
+#include "i18n/ShownText.h"
 #include "sheet/TipSheet.h"
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
@@ -91,11 +92,14 @@ QMap<QString, QVariant> storedValues(CliContext &context, const Options &options
 
 const char basketUsage[] =
     "usage: zahlora-cli basket [--site URL] [--tips FILE.tlt] [--per-sheet N] [--page] [--store FILE]\n"
+    "                          [--deadline SECONDS]\n"
     "  Asks the maker's web site for the shop's basket address, appends the tips as the twelve box\n"
     "  items and prints the address (with --page: writes tipp.htm into the program folder and prints\n"
     "  its path). An error answer carrying a message is saved as Meldung.htm, whose path is printed\n"
     "  (exit 1). The site, the proxy, the number of tips per sheet and the tips default to the\n"
-    "  values in the settings store (--store FILE, default: the user's).\n";
+    "  values in the settings store (--store FILE, default: the user's). An answer that does not\n"
+    "  arrive whole within the deadline (default: the setting DeadlineSpin, 30 s; redirects\n"
+    "  included) opens nothing (exit 1).\n";
 
 const char fillUsage[] =
     "usage: zahlora-cli fill-script SCRIPT [--tips FILE.tlt] [--lottery saturday|wednesday] [--out FILE]\n"
@@ -116,7 +120,7 @@ int runBasket(CliContext &context, const QStringList &arguments)
     QString error;
     if (!parseOptions(arguments,
                       {QStringLiteral("--site"), QStringLiteral("--tips"), QStringLiteral("--per-sheet"),
-                       QStringLiteral("--store")},
+                       QStringLiteral("--store"), QStringLiteral("--deadline")},
                       {QStringLiteral("--page")}, options, error)
         || !options.positional.isEmpty()) {
         context.err << (error.isEmpty() ? QStringLiteral("basket takes no plain arguments.") : error) << '\n'
@@ -139,6 +143,15 @@ int runBasket(CliContext &context, const QStringList &arguments)
             return 2;
         }
     }
+    int deadline = stored.value(QStringLiteral("DeadlineSpin"), settings::siteDeadlineDesign()).toInt();
+    if (options.values.contains(QStringLiteral("--deadline"))) {
+        bool ok = false;
+        deadline = options.values.value(QStringLiteral("--deadline")).toInt(&ok);
+        if (!ok || deadline < 1 || deadline > 3600) {
+            context.err << "--deadline takes a number of seconds from 1 to 3600.\n";
+            return 2;
+        }
+    }
     if (!loadSheet(context, options, stored, input.sheet))
         return 1;
 
@@ -152,10 +165,10 @@ int runBasket(CliContext &context, const QStringList &arguments)
     }
 
     const basket::Result result =
-        basket::run(input, [&proxy](const QUrl &url) { return httpGet(url, proxy); });
+        basket::run(input, [&proxy, deadline](const QUrl &url) { return httpGet(url, proxy, qMax(1, deadline) * 1000); });
     switch (result.action) {
     case basket::Result::Action::Nothing:
-        context.err << result.error << '\n';
+        context.err << shown::line(result.error) << '\n';
         return 1;
     case basket::Result::Action::OpenFile:
         context.out << QDir::toNativeSeparators(result.target) << '\n';

@@ -11,8 +11,10 @@
 #include "history/DrawFile.h"
 #include "history/DrawUpdate.h"
 #include "history/HistoryCheck.h"
+#include "i18n/ShownText.h"
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
+#include "storage/SettingsTable.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -33,13 +35,35 @@ struct UpdateOptions
     QString site;
     QDate today;
     QDate from;
+    int deadlineSeconds = 0;   // 0: the stored setting
+    bool help = false;
 };
 
-// Reads --site, --today and (when allowed) --from; false with a message on a bad argument.
+const char updateUsage[] =
+    "usage: zahlora-cli update [--site URL] [--today yyyy-mm-dd] [--deadline SECONDS]\n"
+    "  Asks the site for every draw date after the newest stored draw up to today and appends\n"
+    "  the draws it sends: one line per date (\"D: stored N\", \"D: noch nicht da\",\n"
+    "  \"D: failed CODE REASON\"), then \"stored: N\". An answer that does not arrive whole\n"
+    "  within the deadline (default: the setting DeadlineSpin, 30 s; redirects included), a\n"
+    "  line that is no draw, or a site that cannot be reached ends the update with exit code 1;\n"
+    "  what was stored before stays. The site and the proxy come from the settings store\n"
+    "  unless --site is given.\n";
+
+const char rebuildUsage[] =
+    "usage: zahlora-cli rebuild --from yyyy-mm-dd [--site URL] [--today yyyy-mm-dd] [--deadline SECONDS]\n"
+    "  Builds the draw file anew from the draws after D, as update asks for them; the old file\n"
+    "  stays until the end, and stays for good when nothing was stored.\n";
+
+// Reads --site, --today, --deadline and (when allowed) --from; false with a message on a bad
+// argument.
 bool readUpdateOptions(const QStringList &arguments, bool allowFrom, UpdateOptions &o, QString *error)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            continue;
+        }
         QString name = a;
         QString value;
         const qsizetype eq = a.indexOf(QLatin1Char('='));
@@ -55,6 +79,13 @@ bool readUpdateOptions(const QStringList &arguments, bool allowFrom, UpdateOptio
         }
         if (name == QLatin1String("--site")) {
             o.site = value;
+        } else if (name == QLatin1String("--deadline")) {
+            bool ok = false;
+            o.deadlineSeconds = value.toInt(&ok);
+            if (!ok || o.deadlineSeconds < 1 || o.deadlineSeconds > 3600) {
+                *error = QStringLiteral("--deadline: \"%1\" is not a number of seconds from 1 to 3600.").arg(value);
+                return false;
+            }
         } else if (name == QLatin1String("--today") || (allowFrom && name == QLatin1String("--from"))) {
             const QDate d = drawdate::parseIso(value);
             if (!d.isValid()) {
@@ -72,7 +103,8 @@ bool readUpdateOptions(const QStringList &arguments, bool allowFrom, UpdateOptio
 
 int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOptions &o)
 {
-    // The site address and the proxy come from the settings store, as the window has them.
+    // The site address, the proxy and the deadline come from the settings store, as the window
+    // has them.
     const auto stored = settings::effectiveValuesFromFile(SettingsStore::defaultFilePath(), o.today);
     QString site = o.site;
     if (site.isEmpty())
@@ -81,9 +113,13 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
         site = zahlora::site::defaultAddress();
     const net::ProxySetting proxy{stored.value(QStringLiteral("ProxyHostEdit")).toString(),
                                   stored.value(QStringLiteral("ProxyPortEdit")).toString()};
+    const int deadline = o.deadlineSeconds > 0
+                             ? o.deadlineSeconds
+                             : stored.value(QStringLiteral("DeadlineSpin"), settings::siteDeadlineDesign()).toInt();
 
     const QDate shown = origin == DrawUpdate::Origin::Rebuild ? o.from : o.today;
     net::HttpClient client;
+    client.setDeadline(qMax(1, deadline) * 1000);
     net::DrawUpdateRun run(std::make_unique<DrawUpdate>(context.drawFilePath(), o.today, shown, origin), &client, site, proxy);
     QEventLoop loop;
     UpdateEnd result;
@@ -98,18 +134,24 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
             context.out << date << ": noch nicht da\n";
             break;
         case UpdateStep::Kind::Failed:
-            context.out << date << ": failed " << step.status << ' ' << step.reason << '\n';
+            context.out << date << ": failed " << step.status << ' ' << shown::line(step.reason) << '\n';
             break;
         case UpdateStep::Kind::NoAnswer:
         case UpdateStep::Kind::WriteFailed:
             break;
         }
-        if (!step.message.isEmpty() || step.kind == UpdateStep::Kind::NoAnswer || step.kind == UpdateStep::Kind::WriteFailed) {
-            context.out.flush();
-            context.err << (step.message.isEmpty() ? step.statusText : step.message) << '\n';
-            context.err.flush();
-        }
         context.out.flush();
+        // What the site sent is shown escaped; a line that is no draw also says why.
+        QStringList lines;
+        if (!step.message.isEmpty())
+            lines << shown::line(step.message);
+        else if (step.kind == UpdateStep::Kind::NoAnswer || step.kind == UpdateStep::Kind::WriteFailed)
+            lines << shown::line(step.statusText);
+        if (step.kind == UpdateStep::Kind::Malformed)
+            lines << QStringLiteral("The answer for %1 was not read to its end: %2.").arg(date, shown::line(step.reason));
+        for (const QString &line : lines)
+            context.err << line << '\n';
+        context.err.flush();
     });
     QObject::connect(&run, &net::DrawUpdateRun::finished, &loop, [&](const UpdateEnd &end) {
         result = end;
@@ -136,8 +178,12 @@ int runUpdate(CliContext &context, const QStringList &arguments)
     o.today = context.today;
     QString error;
     if (!readUpdateOptions(arguments, false, o, &error)) {
-        context.err << error << "\nusage: zahlora-cli update [--site URL] [--today yyyy-mm-dd]\n";
+        context.err << error << '\n' << updateUsage;
         return 2;
+    }
+    if (o.help) {
+        context.out << updateUsage;
+        return 0;
     }
     return runDrawUpdate(context, DrawUpdate::Origin::OnDemand, o);
 }
@@ -147,10 +193,15 @@ int runRebuild(CliContext &context, const QStringList &arguments)
     UpdateOptions o;
     o.today = context.today;
     QString error;
-    if (!readUpdateOptions(arguments, true, o, &error) || !o.from.isValid()) {
+    const bool read = readUpdateOptions(arguments, true, o, &error);
+    if (read && o.help) {
+        context.out << rebuildUsage;
+        return 0;
+    }
+    if (!read || !o.from.isValid()) {
         if (!error.isEmpty())
             context.err << error << '\n';
-        context.err << "usage: zahlora-cli rebuild --from yyyy-mm-dd [--site URL] [--today yyyy-mm-dd]\n";
+        context.err << rebuildUsage;
         return 2;
     }
     return runDrawUpdate(context, DrawUpdate::Origin::Rebuild, o);

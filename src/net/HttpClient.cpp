@@ -1,11 +1,61 @@
 #include "HttpClient.h"
 
-#include <QNetworkAccessManager>
+#include "i18n/MessageIndex.h"
+
+#include <QLocale>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTimeZone>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace zahlora::net {
+
+namespace {
+
+constexpr int MaxRedirects = 10;
+constexpr qint64 ReadPiece = 64 * 1024;
+
+bool isHttp(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+quint16 portOf(const QUrl &url)
+{
+    return quint16(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
+}
+
+// "host" or "host:port" (the port only when it is not the scheme's own), IPv6 in brackets.
+QByteArray hostHeader(const QUrl &url)
+{
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const bool https = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (url.port() >= 0 && url.port() != (https ? 443 : 80))
+        host += ':' + QByteArray::number(url.port());
+    return host;
+}
+
+// "Sun, 06 Nov 1994 08:49:37 GMT" as UTC; invalid for anything else.
+QDateTime parseHttpDate(const QByteArray &text)
+{
+    QDateTime t = QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()),
+                                          QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    if (!t.isValid())
+        return {};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    t.setTimeZone(QTimeZone::UTC);
+#else
+    t.setTimeSpec(Qt::UTC);
+#endif
+    return t;
+}
+
+} // namespace
 
 std::optional<QNetworkProxy> ProxySetting::toProxy(QString *error) const
 {
@@ -23,61 +73,233 @@ std::optional<QNetworkProxy> ProxySetting::toProxy(QString *error) const
     return QNetworkProxy(QNetworkProxy::HttpProxy, h, static_cast<quint16>(number));
 }
 
-HttpCall::HttpCall(QNetworkReply *reply, QObject *parent)
-    : QObject(parent)
-    , m_reply(reply)
+// ---------------------------------------------------------------------------------------------
+
+HttpCall::HttpCall(HttpClient *client, const QUrl &url)
+    : QObject(client)
+    , m_client(client)
+    , m_url(url)
 {
-    connect(reply, &QNetworkReply::finished, this, &HttpCall::complete);
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] { fail(Failure::Deadline, QString()); });
+}
+
+HttpCall::~HttpCall()
+{
+    dropSocket();
+}
+
+void HttpCall::dropSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void HttpCall::cancel()
 {
-    if (m_reply && !m_done) {
-        m_reply->setProperty("cancelled", true);
-        m_reply->abort();
-    }
+    if (!m_done)
+        fail(Failure::Cancelled, QString());
 }
 
-void HttpCall::complete()
+void HttpCall::begin(const QUrl &url)
 {
-    if (m_done || !m_reply)
+    dropSocket();
+    m_url = url;
+    if (!isHttp(url)) {
+        fail(Failure::NoConnection, QStringLiteral("\"%1\" is not an http or https address").arg(url.toString()));
+        return;
+    }
+    const bool https = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const QNetworkProxy proxy = m_client ? m_client->proxy() : QNetworkProxy(QNetworkProxy::NoProxy);
+    const bool viaProxy = proxy.type() == QNetworkProxy::HttpProxy;
+    m_viaProxy = viaProxy;
+    m_reader = std::make_unique<AnswerReader>(AnswerReader::Limits{64 * 1024, m_client ? m_client->maximumBodySize() : 0});
+
+    if (https) {
+        if (!QSslSocket::supportsSsl()) {
+            fail(Failure::NoConnection, QStringLiteral("this system offers no TLS for https addresses"));
+            return;
+        }
+        auto *socket = new QSslSocket(this);
+        m_socket = socket;
+        // Through a proxy, Qt opens a tunnel (CONNECT) to the site.
+        socket->setProxy(viaProxy ? proxy : QNetworkProxy(QNetworkProxy::NoProxy));
+        connect(socket, &QSslSocket::encrypted, this, &HttpCall::sendRequest);
+        connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            fail(Failure::NoConnection, errors.isEmpty() ? QStringLiteral("TLS failed") : errors.first().errorString());
+        });
+        socket->connectToHostEncrypted(url.host(), portOf(url));
+    } else {
+        m_socket = new QTcpSocket(this);
+        // A plain request through a proxy goes to the proxy with the site's whole address.
+        m_socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        connect(m_socket, &QTcpSocket::connected, this, &HttpCall::sendRequest);
+        if (viaProxy)
+            m_socket->connectToHost(proxy.hostName(), proxy.port());
+        else
+            m_socket->connectToHost(url.host(), portOf(url));
+    }
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpCall::readAnswer);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpCall::connectionEnded);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpCall::socketFailed);
+}
+
+void HttpCall::sendRequest()
+{
+    if (!m_socket || !m_client)
+        return;
+    const bool https = m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (m_url.hasQuery())
+        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    if (!https && m_client->proxy().type() == QNetworkProxy::HttpProxy)
+        target = "http://" + hostHeader(m_url) + target;
+
+    QByteArray head = "GET " + target + " HTTP/1.1\r\n";
+    head += "Host: " + hostHeader(m_url) + "\r\n";
+    head += "User-Agent: " + m_client->agent() + "\r\n";
+    head += "Accept: " + HttpClient::acceptHeader() + "\r\n";
+    head += "Accept-Encoding: gzip, deflate\r\n";
+    const QList<QNetworkCookie> cookies = m_client->m_cookies->cookiesForUrl(m_url);
+    if (!cookies.isEmpty()) {
+        QByteArray line;
+        for (const QNetworkCookie &c : cookies) {
+            if (!line.isEmpty())
+                line += "; ";
+            line += c.toRawForm(QNetworkCookie::NameAndValueOnly);
+        }
+        head += "Cookie: " + line + "\r\n";
+    }
+    head += "Connection: close\r\n\r\n";
+    m_socket->write(head);
+}
+
+void HttpCall::readAnswer()
+{
+    while (m_socket && m_reader->state() == AnswerReader::State::Reading && m_socket->bytesAvailable() > 0)
+        m_reader->feed(m_socket->read(ReadPiece));
+    if (!m_socket)
+        return;
+    if (m_reader->state() == AnswerReader::State::Done)
+        answerDone();
+    else if (m_reader->state() == AnswerReader::State::Failed)
+        fail(m_reader->failure(), m_reader->error());
+}
+
+void HttpCall::connectionEnded()
+{
+    QTcpSocket *socket = m_socket;
+    if (m_done || !socket)
+        return;
+    readAnswer();
+    if (m_done || m_socket != socket)
+        return;
+    m_reader->closed();
+    readAnswer();
+}
+
+void HttpCall::socketFailed()
+{
+    QTcpSocket *socket = m_socket;
+    if (m_done || !socket)
+        return;
+    const bool closedBySite = socket->error() == QAbstractSocket::RemoteHostClosedError;
+    if (!closedBySite && !m_reader->started()) {
+        const QString why = socket->errorString();
+        fail(Failure::NoConnection, m_viaProxy ? QStringLiteral("the proxy: %1").arg(why) : why);
+        return;
+    }
+    // The connection ended during the answer: a body that runs until the close is whole now,
+    // any other answer is cut short.
+    const QString why = closedBySite ? QString() : socket->errorString();
+    readAnswer();
+    if (m_done || m_socket != socket)
+        return;
+    m_reader->closed();
+    if (m_reader->state() == AnswerReader::State::Failed && !why.isEmpty()) {
+        fail(Failure::Broken, QStringLiteral("%1 (%2)").arg(m_reader->error(), why));
+        return;
+    }
+    readAnswer();
+}
+
+void HttpCall::answerDone()
+{
+    const AnswerReader &a = *m_reader;
+    if (m_client) {
+        for (const wire::Field &f : a.fields())
+            if (f.name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+                m_client->m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(f.value), m_url);
+    }
+    const int status = a.status();
+    const QByteArray location = wire::value(a.fields(), "Location");
+    if ((status == 301 || status == 302 || status == 303 || status == 307 || status == 308) && !location.isEmpty()) {
+        const QUrl next = m_url.resolved(QUrl::fromEncoded(location.trimmed()));
+        if (++m_redirects > MaxRedirects) {
+            fail(Failure::Redirect, QStringLiteral("more than %1 redirects").arg(MaxRedirects));
+            return;
+        }
+        const bool fromHttps = m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        const bool toHttps = next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        if (!next.isValid() || !isHttp(next) || (fromHttps && !toHttps)) {
+            fail(Failure::Redirect, QStringLiteral("a redirect to \"%1\"").arg(next.toDisplayString().left(200)));
+            return;
+        }
+        // The deadline keeps running: it covers the whole exchange.
+        begin(next);
+        return;
+    }
+    HttpResult r;
+    r.answered = true;
+    r.status = status;
+    r.reason = QString::fromLatin1(a.reason());
+    r.body = a.body();
+    for (const wire::Field &f : a.fields())
+        r.headers.append({f.name, f.value});
+    r.lastModified = parseHttpDate(wire::value(a.fields(), "Last-Modified"));
+    r.finalUrl = m_url;
+    finish(std::move(r));
+}
+
+void HttpCall::fail(Failure failure, const QString &detail)
+{
+    if (m_done)
+        return;
+    HttpResult r;
+    r.failure = failure;
+    r.finalUrl = m_url;
+    r.error = m_client ? m_client->failureText(failure, m_url.host(), detail) : detail;
+    finish(std::move(r));
+}
+
+void HttpCall::finish(HttpResult result)
+{
+    if (m_done)
         return;
     m_done = true;
-    QNetworkReply *reply = m_reply;
-    HttpResult r;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    r.finalUrl = reply->url();
-    // A status code means the server answered, whatever QNetworkReply::error() says about it.
-    if (status.isValid() && reply->error() != QNetworkReply::OperationCanceledError && !reply->property("tooLarge").toBool()) {
-        r.answered = true;
-        r.status = status.toInt();
-        r.reason = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-        r.body = reply->readAll();
-        r.headers = reply->rawHeaderPairs();
-        const QVariant modified = reply->header(QNetworkRequest::LastModifiedHeader);
-        if (modified.isValid())
-            r.lastModified = modified.toDateTime().toUTC();
-    } else if (reply->property("tooLarge").toBool()) {
-        r.error = QStringLiteral("The answer from %1 is too large.").arg(reply->url().host());
-    } else if (reply->error() == QNetworkReply::OperationCanceledError && reply->property("timedOut").toBool()) {
-        r.error = QStringLiteral("No answer from %1 in time.").arg(reply->url().host());
-    } else {
-        r.error = reply->errorString();
-    }
-    reply->deleteLater();
-    emit finished(r);
+    m_deadline->stop();
+    dropSocket();
+    emit finished(result);
     deleteLater();
 }
 
+// ---------------------------------------------------------------------------------------------
+
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_cookies(new QNetworkCookieJar(this))
 {
-    m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     qRegisterMetaType<zahlora::net::HttpResult>();
 }
+
+HttpClient::~HttpClient() = default;
 
 QByteArray HttpClient::userAgent()
 {
@@ -89,43 +311,47 @@ bool HttpClient::setProxy(const ProxySetting &setting, QString *error)
     const auto proxy = setting.toProxy(error);
     if (!proxy)
         return false;
-    m_manager->setProxy(*proxy);
+    m_proxy = *proxy;
     return true;
-}
-
-QNetworkProxy HttpClient::proxy() const
-{
-    return m_manager->proxy();
 }
 
 HttpCall *HttpClient::get(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
-    request.setRawHeader(QByteArrayLiteral("Accept"), acceptHeader());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(10);
-    if (m_timeoutMs > 0)
-        request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = m_manager->get(request);
-    auto *call = new HttpCall(reply, this);
-    const qint64 limit = m_maxBody;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
-        if (limit > 0 && received > limit && !reply->property("tooLarge").toBool()) {
-            reply->setProperty("tooLarge", true);
-            reply->setProperty("cancelled", true);
-            reply->abort();
-        }
-    });
-    if (m_timeoutMs > 0) {
-        // Time-outs through QNetworkRequest::setTransferTimeout report the same error as
-        // cancel(); mark them so the message says what happened.
-        QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [reply](QNetworkReply::NetworkError e) {
-            if (e == QNetworkReply::OperationCanceledError && !reply->property("cancelled").toBool())
-                reply->setProperty("timedOut", true);
-        });
-    }
+    auto *call = new HttpCall(this, url);
+    if (m_deadlineMs > 0)
+        call->m_deadline->start(m_deadlineMs);
+    // Begun from the event loop, so that finished() is never emitted before the caller connects.
+    QTimer::singleShot(0, call, [call, url] { call->begin(url); });
     return call;
+}
+
+QString HttpClient::failureText(Failure failure, const QString &host, const QString &detail) const
+{
+    const QString seconds = QString::number((m_deadlineMs + 999) / 1000);
+    const auto text = [&](int index, const char *german, const char *english) {
+        return m_translated ? m_messages.message(index, QString::fromUtf8(german)) : QString::fromUtf8(english);
+    };
+    switch (failure) {
+    case Failure::None:
+        return QString();
+    case Failure::Deadline:
+        return text(message::httpNoAnswerInTime, "Keine Antwort von %1 in der Frist von %2 s.",
+                    "No answer from %1 in time (%2 s).")
+            .arg(host, seconds);
+    case Failure::TooLarge:
+        return text(message::httpTooLarge, "Die Antwort von %1 ist zu groß: %2.", "The answer from %1 is too large: %2.")
+            .arg(host, detail);
+    case Failure::Broken:
+        return text(message::httpNotWhole, "Die Antwort von %1 kam nicht vollständig an: %2.",
+                    "The answer from %1 is not whole: %2.")
+            .arg(host, detail);
+    case Failure::NoConnection:
+    case Failure::Redirect:
+        return host.isEmpty() ? detail : QStringLiteral("%1: %2").arg(host, detail);
+    case Failure::Cancelled:
+        return QStringLiteral("The request was cancelled.");
+    }
+    return detail;
 }
 
 } // namespace zahlora::net

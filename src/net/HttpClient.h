@@ -1,5 +1,9 @@
 #pragma once
 
+#include "AnswerReader.h"
+
+#include "i18n/MessageTable.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -9,27 +13,29 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QNetworkCookieJar;
+class QTcpSocket;
+class QTimer;
 
 namespace zahlora::net {
 
-// The outcome of one GET. `answered` tells an answer of the server (any status code, 500 and
-// 404 included) from a request that got none (no connection, unknown host, proxy failure,
-// time-out, cancelled); only then is `error` set.
+// The outcome of one GET. `answered` tells a whole answer of the server (any status code, 500
+// and 404 included) from a request that got none; only then are `failure` and `error` set.
 struct HttpResult
 {
     bool answered = false;
     int status = 0;
-    QString reason;              // the status line's reason text
-    QByteArray body;
+    QString reason;              // the status line's reason text, as sent
+    QByteArray body;             // decoded (gzip, deflate)
     QDateTime lastModified;      // the Last-Modified header in UTC; invalid when absent
     QList<std::pair<QByteArray, QByteArray>> headers;   // the answer's headers as received
     QUrl finalUrl;               // after redirects
-    QString error;
+    Failure failure = Failure::None;
+    QString error;               // why there is no answer, in the words to show
 };
 
 // The proxy of the "Internet-Optionen" page, as typed: an empty host means no proxy.
@@ -43,11 +49,14 @@ struct ProxySetting
     std::optional<QNetworkProxy> toProxy(QString *error) const;
 };
 
+class HttpClient;
+
 // One request in flight. Emits finished() exactly once, then deletes itself later.
 class HttpCall : public QObject
 {
     Q_OBJECT
 public:
+    ~HttpCall() override;
     // Ends the request without an answer; finished() follows with `answered` false.
     void cancel();
 
@@ -56,46 +65,79 @@ signals:
 
 private:
     friend class HttpClient;
-    explicit HttpCall(QNetworkReply *reply, QObject *parent);
-    void complete();
+    HttpCall(HttpClient *client, const QUrl &url);
 
-    QPointer<QNetworkReply> m_reply;
+    void begin(const QUrl &url);
+    void sendRequest();
+    void readAnswer();
+    void connectionEnded();
+    void socketFailed();
+    void answerDone();
+    void finish(HttpResult result);
+    void fail(Failure failure, const QString &detail);
+    void dropSocket();
+
+    QPointer<HttpClient> m_client;
+    QUrl m_url;
+    QTcpSocket *m_socket = nullptr;
+    std::unique_ptr<AnswerReader> m_reader;
+    QTimer *m_deadline = nullptr;
+    int m_redirects = 0;
+    bool m_viaProxy = false;
     bool m_done = false;
 };
 
-// The program's HTTP client: GET only, asynchronous, redirects followed, cookies kept for the
-// client's lifetime, the Accept header "text/html, */*" and the program's own user agent. The
-// proxy is applied before every request.
+// The program's HTTP client: GET only, over a connection of its own per request (through the
+// proxy when one is set), asynchronous, redirects followed (at most 10, never from https to
+// http), cookies kept for the client's lifetime, the Accept header "text/html, */*" and the
+// program's own user agent. Every request has a deadline for the whole exchange, redirects
+// included, and an answer is taken only when it arrived whole (AnswerReader).
 class HttpClient : public QObject
 {
     Q_OBJECT
 public:
     explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
 
     static QByteArray userAgent();
     // The user agent of this client's requests (default userAgent()); the shop hand-over
     // sends the one its site expects.
     void setUserAgent(const QByteArray &agent) { m_userAgent = agent; }
+    QByteArray agent() const { return m_userAgent; }
     static QByteArray acceptHeader() { return QByteArrayLiteral("text/html, */*"); }
 
     // Returns false with *error (and keeps the previous proxy) when the setting is unusable.
     bool setProxy(const ProxySetting &setting, QString *error);
-    QNetworkProxy proxy() const;
+    QNetworkProxy proxy() const { return m_proxy; }
 
-    // Requests without an answer within this time end as a failure (default 30 s).
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
-    // A body larger than this ends the request as a failure (default 4 MiB): nothing the site
-    // sends is that large, and the whole body is held in memory.
+    // The most time one request may take, from its start to the last byte of its answer,
+    // redirects included (default DefaultDeadlineMs). After it the request ends as a failure.
+    static constexpr int DefaultDeadlineMs = 30000;
+    void setDeadline(int milliseconds) { m_deadlineMs = milliseconds; }
+    int deadline() const { return m_deadlineMs; }
+    // A body larger than this ends the request as a failure (default 4 MiB), before and after
+    // decoding: nothing the site sends is that large, and the whole body is held in memory.
     void setMaximumBodySize(qint64 bytes) { m_maxBody = bytes; }
+    qint64 maximumBodySize() const { return m_maxBody; }
+    // The texts of the failures in the window's language; without a table they are English.
+    void setMessages(const MessageTable &messages) { m_messages = messages; m_translated = true; }
 
     // Starts a GET. Connect to the call's finished() at once; it is never emitted synchronously.
     HttpCall *get(const QUrl &url);
 
+    // The words a failure is shown with: host, deadline and detail filled in.
+    QString failureText(Failure failure, const QString &host, const QString &detail) const;
+
 private:
-    QNetworkAccessManager *m_manager;
+    friend class HttpCall;
+
+    QNetworkCookieJar *m_cookies;
+    QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
     QByteArray m_userAgent = userAgent();
-    int m_timeoutMs = 30000;
+    int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maxBody = 4 * 1024 * 1024;
+    MessageTable m_messages;
+    bool m_translated = false;
 };
 
 } // namespace zahlora::net

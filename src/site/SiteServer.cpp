@@ -1,15 +1,13 @@
 #include "SiteServer.h"
 
+#include "files/InputFile.h"
+#include "handover/ClickScript.h"
 #include "history/DrawDate.h"
 #include "history/DrawLine.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHttpServerRequest>
-#include <QLocale>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace {
@@ -38,29 +36,6 @@ QString queryValue(const QByteArray &rawQuery, const QString &name)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-QByteArray methodName(QHttpServerRequest::Method m)
-{
-    switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
-    }
-}
-
-// A host header we can repeat in an address: a name or address and an optional port.
-bool isSafeHost(const QByteArray &host)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9.-]+)(:[0-9]{1,5})?$"));
-    return !host.isEmpty() && host.size() < 256 && pattern.match(QString::fromLatin1(host)).hasMatch();
-}
-
 // Keeps only printable ASCII of a text that goes into a status line or a log line.
 QByteArray printable(const QByteArray &text, qsizetype limit = 200)
 {
@@ -72,17 +47,24 @@ QByteArray printable(const QByteArray &text, qsizetype limit = 200)
 
 } // namespace
 
-QByteArray httpDate(const QDateTime &utc)
-{
-    return QLocale::c().toString(utc.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
-}
+// A prepared answer is small; a larger file is refused rather than read into memory.
+constexpr qint64 MaxPreparedAnswer = 4 * 1024 * 1024;
 
-SiteServer::SiteServer(SiteOptions options, QTextStream &log, QObject *parent)
-    : QAbstractHttpServer(parent)
-    , m_options(std::move(options))
-    , m_log(log)
+SiteServer::SiteServer(SiteOptions options)
+    : m_options(std::move(options))
     , m_draws(m_options.drawsPath)
 {
+    m_routes = {
+        {QStringLiteral("/zahlen/lotto_neu.asp"), [this](const QString &, const QByteArray &q) { return draws(q); }},
+        {QStringLiteral("/lotto/lotto.asp"), [this](const QString &, const QByteArray &q) { return basketAddress(q); }},
+        {QStringLiteral("/lotto/warenkorb2.asp"), [this](const QString &, const QByteArray &q) { return basketPage(q); }},
+        {QStringLiteral("/scripts/"),
+         [this](const QString &rest, const QByteArray &) {
+             if (!rest.endsWith(QLatin1String(".txt")))
+                 return plain(404, "Not Found", "Not found.\n");
+             return script(rest.chopped(4));
+         }},
+    };
 }
 
 bool SiteServer::loadDraws(QString *error)
@@ -94,19 +76,21 @@ bool SiteServer::loadDraws(QString *error)
     return ok;
 }
 
-SiteServer::Response SiteServer::respond(const QByteArray &method, const QString &path, const QByteArray &rawQuery,
-                                         const QByteArray &hostHeader)
+void SiteServer::refreshDraws()
 {
-    if (method != "GET")
-        return plain(405, "Method Not Allowed", "Only GET requests are served.\n");
-    if (path == QLatin1String("/zahlen/lotto_neu.asp"))
-        return draws(rawQuery);
-    if (path == QLatin1String("/lotto/lotto.asp"))
-        return basketAddress(rawQuery, hostHeader);
-    if (path == QLatin1String("/lotto/warenkorb2.asp"))
-        return basketPage(rawQuery);
-    if (path.startsWith(QLatin1String("/scripts/")) && path.endsWith(QLatin1String(".txt")))
-        return script(path.mid(9, path.size() - 9 - 4));
+    QString problem;
+    m_draws.refresh(&problem);
+    if (!problem.isEmpty() && m_report)
+        m_report(problem);
+}
+
+SiteServer::Response SiteServer::respond(const QByteArray &path, const QByteArray &rawQuery)
+{
+    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(path));
+    for (const Route &route : m_routes) {
+        if (route.path.endsWith(QLatin1Char('/')) ? decoded.startsWith(route.path) : decoded == route.path)
+            return route.answer(decoded.mid(route.path.size()), rawQuery);
+    }
     return plain(404, "Not Found", "Not found.\n");
 }
 
@@ -121,9 +105,11 @@ SiteServer::Response SiteServer::draws(const QByteArray &rawQuery)
         return badRequest("Datum is not a date.");
 
     if (!m_options.answersDir.isEmpty()) {
-        QFile prepared(QDir(m_options.answersDir).filePath(datum + QStringLiteral(".txt")));
-        if (prepared.open(QIODevice::ReadOnly)) {
-            const QByteArray all = prepared.readAll();
+        const QString prepared = QDir(m_options.answersDir).filePath(datum + QStringLiteral(".txt"));
+        if (const std::optional<QByteArray> read = QFileInfo::exists(prepared)
+                                                       ? zahlora::inputfile::read(prepared, MaxPreparedAnswer)
+                                                       : std::nullopt) {
+            const QByteArray &all = *read;
             const qsizetype nl = all.indexOf('\n');
             QByteArray statusLine = nl < 0 ? all : all.left(nl);
             if (statusLine.endsWith('\r'))
@@ -138,10 +124,6 @@ SiteServer::Response SiteServer::draws(const QByteArray &rawQuery)
         }
     }
 
-    QString problem;
-    m_draws.refresh(&problem);
-    if (!problem.isEmpty())
-        m_log << "zahlora-site: " << problem << '\n' << Qt::flush;
     const auto found = m_draws.drawsOn(static_cast<qint64>(zahlora::drawdate::fromDate(date)));
     if (found.isEmpty())
         return plain(500, "Internal Server Error", "Keine Ziehung am " + zahlora::drawdate::shortDate(date).toLatin1() + ".\n");
@@ -151,7 +133,7 @@ SiteServer::Response SiteServer::draws(const QByteArray &rawQuery)
     return plain(200, "OK", body);
 }
 
-SiteServer::Response SiteServer::basketAddress(const QByteArray &rawQuery, const QByteArray &hostHeader)
+SiteServer::Response SiteServer::basketAddress(const QByteArray &rawQuery)
 {
     const QString tips = queryValue(rawQuery, QStringLiteral("Tipps"));
     bool ok = false;
@@ -160,8 +142,7 @@ SiteServer::Response SiteServer::basketAddress(const QByteArray &rawQuery, const
         return badRequest("The query needs Tipps=1..12.");
     if (!m_options.basketPrefix.isEmpty())
         return plain(200, "OK", m_options.basketPrefix.toUtf8());
-    const QByteArray host = isSafeHost(hostHeader) ? hostHeader : m_ownAddress.toLatin1();
-    return plain(200, "OK", "http://" + host + "/lotto/warenkorb2.asp?");
+    return plain(200, "OK", m_ownAddress.toUtf8() + "lotto/warenkorb2.asp?");
 }
 
 SiteServer::Response SiteServer::basketPage(const QByteArray &rawQuery)
@@ -216,42 +197,10 @@ SiteServer::Response SiteServer::script(const QString &name)
     const QString file = info.canonicalFilePath();
     if (!info.isFile() || folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
         return plain(404, "Not Found", "No such script.\n");
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> text = zahlora::inputfile::read(file, zahlora::handover::script::MaxScriptSize);
+    if (!text)
         return plain(404, "Not Found", "No such script.\n");
-    Response r = plain(200, "OK", f.readAll());
+    Response r = plain(200, "OK", *text);
     r.lastModified = info.fileTime(QFileDevice::FileModificationTime).toUTC();
     return r;
-}
-
-bool SiteServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    const QUrl url = request.url();
-    const QByteArray method = methodName(request.method());
-    const QByteArray rawQuery = url.query(QUrl::FullyEncoded).toLatin1();
-    const Response r = respond(method, url.path(QUrl::FullyDecoded), rawQuery, request.value("Host"));
-
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\n";
-    head += "Content-Type: " + r.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
-    if (r.lastModified.isValid())
-        head += "Last-Modified: " + httpDate(r.lastModified) + "\r\n";
-    head += "Server: zahlora-site\r\n\r\n";
-    socket->write(head);
-    socket->write(r.body);
-
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (!rawQuery.isEmpty())
-        target += '?' + rawQuery;
-    m_log << request.remoteAddress().toString() << ' ' << method << ' ' << printable(target, 300) << ' ' << r.status
-          << ' ' << r.body.size() << '\n'
-          << Qt::flush;
-    return true;
-}
-
-void SiteServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    // handleRequest() answers every request; this stays as a safety net.
-    Q_UNUSED(request);
-    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "DrawSource.h"
+#include "SiteSession.h"
 
-#include <QAbstractHttpServer>
 #include <QByteArray>
-#include <QDateTime>
+#include <QList>
 #include <QString>
-#include <QTextStream>
 
-class QHttpServerRequest;
-class QTcpSocket;
+#include <functional>
 
 struct SiteOptions
 {
@@ -19,49 +17,48 @@ struct SiteOptions
     QString answersDir;       // empty: no prepared answers
 };
 
-// The maker's web site:
+// The maker's web site, its answers apart from any connection:
 //   GET /zahlen/lotto_neu.asp?Programm=Zahlora&Datum=yyyymmdd  the draws of a date, 500 when none
 //   GET /lotto/lotto.asp?...&Tipps=N                            the basket address prefix
 //   GET /lotto/warenkorb2.asp?...                               a page listing the twelve boxes
 //   GET /scripts/NAME.txt                                       click script NAME, with Last-Modified
-// One log line per request on standard error.
-class SiteServer : public QAbstractHttpServer
+// Every other path is 404. SiteListener carries the answers over HTTP.
+class SiteServer
 {
 public:
-    struct Response
-    {
-        int status = 200;
-        QByteArray reason = "OK";
-        QByteArray contentType = "text/plain; charset=utf-8";
-        QByteArray body;
-        QDateTime lastModified;   // UTC; invalid: no header
-    };
+    using Response = SiteResponse;
 
-    SiteServer(SiteOptions options, QTextStream &log, QObject *parent = nullptr);
+    explicit SiteServer(SiteOptions options);
 
     // Reads the draws once; false with *error when they cannot be served at all.
     bool loadDraws(QString *error);
-    void setOwnAddress(const QString &hostAndPort) { m_ownAddress = hostAndPort; }
+    // Looks at the draws file again (the listener does so four times a second); a problem with
+    // a new version of it is reported once.
+    void refreshDraws();
+    void setReport(std::function<void(const QString &problem)> report) { m_report = std::move(report); }
+    // The site's own address as it was configured ("http://localhost:8045/"): the default
+    // basket address is built from it, never from what a client sends.
+    void setOwnAddress(const QString &address) { m_ownAddress = address; }
 
-    // The answer to one request (method, the request target's path and its query as sent).
-    Response respond(const QByteArray &method, const QString &path, const QByteArray &rawQuery,
-                     const QByteArray &hostHeader);
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // The answer to a GET of a path (percent-encoded, as sent) with its query as sent.
+    Response respond(const QByteArray &path, const QByteArray &rawQuery);
+    Response respond(const SiteRequest &request) { return respond(request.path, request.query); }
 
 private:
+    struct Route
+    {
+        QString path;    // the whole path, or a prefix when it ends with '/'
+        std::function<Response(const QString &rest, const QByteArray &rawQuery)> answer;
+    };
+
     Response draws(const QByteArray &rawQuery);
-    Response basketAddress(const QByteArray &rawQuery, const QByteArray &hostHeader);
+    Response basketAddress(const QByteArray &rawQuery);
     Response basketPage(const QByteArray &rawQuery);
     Response script(const QString &name);
 
     SiteOptions m_options;
-    QTextStream &m_log;
     DrawSource m_draws;
     QString m_ownAddress;
+    QList<Route> m_routes;
+    std::function<void(const QString &)> m_report;
 };
-
-// "Sun, 06 Nov 1994 08:49:37 GMT"
-QByteArray httpDate(const QDateTime &utc);

@@ -14,6 +14,7 @@
 #include "history/DrawEntry.h"
 #include "history/DrawFile.h"
 #include "history/HistoryCheck.h"
+#include "i18n/ShownText.h"
 
 #include <QBoxLayout>
 #include <QFile>
@@ -81,6 +82,8 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
     auto update = std::make_unique<DrawUpdate>(m_context.drawFilePath(), m_context.today(),
                                                form.DateTimePicker1->date(), origin, m_context.messages(),
                                                QLocale());
+    m_client->setMessages(m_context.messages());
+    m_client->setDeadline(form.DeadlineSpin->value() * 1000);
     m_run = std::make_unique<net::DrawUpdateRun>(std::move(update), m_client.get(), site, proxy);
     connect(m_run.get(), &net::DrawUpdateRun::requesting, this, [this](const QDate &date) {
         m_context.setStatusText(0, DrawUpdate::loadingText(m_context.messages()));
@@ -97,15 +100,20 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
 
 void DrawUpdatePage::showStep(const UpdateStep &step)
 {
+    // Status and message may carry what the site sent (its reason text, a line that is no
+    // draw): shown escaped, never raw.
     if (!step.statusText.isEmpty())
-        m_context.setStatusText(0, step.statusText);
+        m_context.setStatusText(0, shown::line(step.statusText));
     if (!step.noticeText.isEmpty())
         m_context.setStatusText(1, step.noticeText);
     if (!step.drawText.isEmpty())
         m_context.form().Label29->setText(step.drawText);
-    // A box is shown once the update has ended, so that no modal loop runs inside a request.
+    // A box is shown once the update has ended, so that no modal loop runs inside a request. A
+    // line that is no draw and shows nothing of itself still says why it ended the update.
     if (!step.message.isEmpty())
-        m_pendingMessage = step.message;
+        m_pendingMessage = shown::line(step.message);
+    else if (step.kind == UpdateStep::Kind::Malformed)
+        m_pendingMessage = shown::line(step.reason);
 }
 
 void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)

@@ -12,6 +12,7 @@
 #include "handover/ClickRunner.h"
 #include "handover/ScriptHandover.h"
 #include "handover/SiteAddress.h"
+#include "i18n/ShownText.h"
 #include "storage/TipFile.h"
 
 #include <QDir>
@@ -76,6 +77,8 @@ void HandoverPage::sendToBasket()
         emit basketFinished();
         return;
     }
+    m_client->setMessages(m_context.messages());
+    m_client->setDeadline(form.DeadlineSpin->value() * 1000);
     m_basketCall = m_client->get(*url);
     connect(m_basketCall, &net::HttpCall::finished, this,
             [this, input](const net::HttpResult &result) { finishBasket(input, result); });
@@ -90,7 +93,8 @@ void HandoverPage::finishBasket(const basket::Input &requested, const net::HttpR
     const basket::Result result = basket::finish(input, net::toHandoverAnswer(httpResult));
     switch (result.action) {
     case basket::Result::Action::Nothing:
-        Dialogs::error(m_context.window(), result.error);
+        // The words may carry what the site sent (a redirect's address): shown escaped.
+        Dialogs::error(m_context.window(), shown::line(result.error));
         break;
     case basket::Result::Action::OpenFile:
         Dialogs::openUrl(QUrl::fromLocalFile(result.target));

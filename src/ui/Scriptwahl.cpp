@@ -25,7 +25,7 @@ Scriptwahl::Scriptwahl(QWidget *parent)
     , m_client(new net::HttpClient(this))
 {
     m_ui->setupUi(this);
-    m_client->setTimeout(UpdateTimeoutMs);
+    m_client->setDeadline(UpdateTimeoutMs);
     m_client->setMaximumBodySize(script::MaxScriptSize);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &Scriptwahl::browse);
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &Scriptwahl::checkForUpdateAndAccept);

@@ -1,56 +1,78 @@
 #pragma once
 
-// A tiny HTTP server on 127.0.0.1 for the tool's tests: every request gets the same answer.
-// Plain POSIX sockets in a thread of its own, so the tests need no Qt Network and no event loop
-// while the tool runs.
+// A scripted HTTP server on 127.0.0.1 for the tests: a QTcpServer in a thread of its own, so
+// that it keeps answering while a test waits for the tool, for a window or for the client.
+// Each request's head picks a script: bytes to send, pauses, a trickle of bytes, a silence that
+// never ends, a close. The thread needs a QCoreApplication (every test program has one).
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <functional>
 
 namespace zahlora::test {
 
-class FixtureServer
+// One step of what the server does on a connection after it read a request's head.
+struct Step
+{
+    enum class Kind {
+        Send,      // write `bytes`
+        Pause,     // wait `ms`
+        Trickle,   // write `bytes` every `ms`, for as long as the peer stays
+        Hold,      // keep the connection open and send nothing more
+        Close,     // close the connection once everything written has gone out
+    };
+    Kind kind = Kind::Send;
+    QByteArray bytes;
+    int ms = 0;
+
+    static Step send(QByteArray bytes) { return {Kind::Send, std::move(bytes), 0}; }
+    static Step pause(int ms) { return {Kind::Pause, {}, ms}; }
+    static Step trickle(QByteArray bytes, int everyMs) { return {Kind::Trickle, std::move(bytes), everyMs}; }
+    static Step hold() { return {Kind::Hold, {}, 0}; }
+    static Step close() { return {Kind::Close, {}, 0}; }
+};
+using Script = QList<Step>;
+
+// An answer with a status, a body and "Connection: close", then the close.
+inline Script answer(int status, const QByteArray &body, const QByteArray &moreHeaders = {})
+{
+    return {Step::send("HTTP/1.1 " + QByteArray::number(status) + " Fixture\r\nContent-Length: "
+                       + QByteArray::number(body.size()) + "\r\nContent-Type: text/html\r\n" + moreHeaders
+                       + "Connection: close\r\n\r\n" + body),
+            Step::close()};
+}
+
+class FixtureServer : public QThread
 {
 public:
+    using Choose = std::function<Script(const QByteArray &head)>;
+
+    // Every request gets `status` with `body`, then the connection closes.
     FixtureServer(int status, QByteArray body)
-        : m_status(status)
-        , m_body(std::move(body))
+        : FixtureServer([script = answer(status, body)](const QByteArray &) { return script; })
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(m_listener, 8) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
     }
-
-    ~FixtureServer()
+    // Every request is answered by the script `choose` picks for its head.
+    explicit FixtureServer(Choose choose)
+        : m_choose(std::move(choose))
     {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_listener >= 0)
-            ::close(m_listener);
+        start();
+        m_ready.acquire();
     }
-
-    FixtureServer(const FixtureServer &) = delete;
-    FixtureServer &operator=(const FixtureServer &) = delete;
+    ~FixtureServer() override
+    {
+        quit();
+        wait();
+    }
 
     int port() const { return m_port; }
     QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/"; }
@@ -58,55 +80,97 @@ public:
     // The head of every request received so far (request line and headers).
     QList<QByteArray> requests() const
     {
-        std::lock_guard lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         return m_requests;
     }
 
-private:
-    void serve()
+protected:
+    void run() override
     {
-        while (!m_stop) {
-            pollfd p{m_listener, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int connection = ::accept(m_listener, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            QByteArray head;
-            char buffer[4096];
-            while (!head.contains("\r\n\r\n") && head.size() < 65536) {
-                pollfd c{connection, POLLIN, 0};
-                if (::poll(&c, 1, 5000) <= 0)
-                    break;
-                const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                head.append(buffer, n);
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                m_requests << head;
-            }
-            const QByteArray answer = "HTTP/1.1 " + QByteArray::number(m_status) + " Fixture\r\nContent-Length: "
-                                      + QByteArray::number(m_body.size())
-                                      + "\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n" + m_body;
-            for (qsizetype sent = 0; sent < answer.size();) {
-                const ssize_t n = ::send(connection, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
-                if (n <= 0)
-                    break;
-                sent += n;
-            }
-            ::close(connection);
-        }
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, 0))
+            m_port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket *s = server.nextPendingConnection())
+                serve(s);
+        });
+        m_ready.release();
+        exec();
     }
 
-    int m_status;
-    QByteArray m_body;
-    int m_listener = -1;
+private:
+    struct Connection
+    {
+        QByteArray pending;
+        Script script;
+        qsizetype next = 0;
+        bool running = false;
+    };
+
+    void serve(QTcpSocket *socket)
+    {
+        auto *c = new Connection;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QObject::destroyed, socket, [c] { delete c; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, c] {
+            c->pending += socket->readAll();
+            takeRequest(socket, c);
+        });
+    }
+
+    // Starts the script for the next request once its head is there.
+    void takeRequest(QTcpSocket *socket, Connection *c)
+    {
+        if (c->running)
+            return;
+        const qsizetype end = c->pending.indexOf("\r\n\r\n");
+        if (end < 0 && c->pending.size() < 65536)
+            return;
+        const QByteArray head = end < 0 ? c->pending : c->pending.left(end + 4);
+        c->pending.remove(0, head.size());
+        {
+            QMutexLocker lock(&m_mutex);
+            m_requests << head;
+        }
+        c->script = m_choose(head);
+        c->next = 0;
+        c->running = true;
+        play(socket, c);
+    }
+
+    // Runs the script's steps from c->next on.
+    void play(QTcpSocket *socket, Connection *c)
+    {
+        while (c->next < c->script.size()) {
+            const Step step = c->script[c->next++];
+            switch (step.kind) {
+            case Step::Kind::Send:
+                socket->write(step.bytes);
+                break;
+            case Step::Kind::Pause:
+                QTimer::singleShot(step.ms, socket, [this, socket, c] { play(socket, c); });
+                return;
+            case Step::Kind::Trickle:
+                socket->write(step.bytes);
+                --c->next;   // the same step again
+                QTimer::singleShot(step.ms, socket, [this, socket, c] { play(socket, c); });
+                return;
+            case Step::Kind::Hold:
+                return;
+            case Step::Kind::Close:
+                socket->disconnectFromHost();
+                return;
+            }
+        }
+        // The script is done: the connection takes the next request.
+        c->running = false;
+        takeRequest(socket, c);
+    }
+
+    Choose m_choose;
+    QSemaphore m_ready;
     int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
+    mutable QMutex m_mutex;
     QList<QByteArray> m_requests;
 };
 

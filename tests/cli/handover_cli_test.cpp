@@ -2,6 +2,7 @@
 #include "FixtureServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -106,6 +107,19 @@ TEST_F(HandoverCli, BasketWithoutASiteOpensNothing)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("tipp.htm")));
+}
+
+TEST_F(HandoverCli, BasketThatGetsNoAnswerInTimeOpensNothing)
+{
+    FixtureServer site([](const QByteArray &) { return Script{Step::hold()}; });
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun run = basket(site.url(), {QStringLiteral("--page"), QStringLiteral("--deadline"), QStringLiteral("1")});
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("in time (1 s)")) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("tipp.htm")));
 }
 

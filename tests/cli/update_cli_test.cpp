@@ -1,17 +1,22 @@
 // zahlora-cli update, rebuild, enter, delete and verify against a real zahlora-site.
 
 #include "CliSupport.h"
+#include "FixtureServer.h"
 #include "SiteSupport.h"
 
 #include "history/DrawDate.h"
 #include "history/DrawRecord.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using zahlora::test::cli;
+using zahlora::test::FixtureServer;
+using zahlora::test::Script;
+using zahlora::test::Step;
 using zahlora::test::CliRun;
 using zahlora::test::readFile;
 using zahlora::test::SiteProcess;
@@ -140,7 +145,8 @@ TEST_F(Update, PlainTextLineEndsTheUpdateAndKeepsWhatCameBefore)
     const CliRun r = update(site, "2010-03-20");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n2010-03-15: stored 0\nstored: 1\n"));
-    EXPECT_EQ(r.err, QByteArray("Wartungsarbeiten bis 18 Uhr\n"));
+    EXPECT_EQ(r.err, QByteArray("Wartungsarbeiten bis 18 Uhr\n"
+                                "The answer for 2010-03-15 was not read to its end: no draw in the line.\n"));
     EXPECT_EQ(records(), 2);
 }
 
@@ -151,9 +157,98 @@ TEST_F(Update, ServerNumbersAreChecked)
     const CliRun r = update(site, "2010-03-20");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\nstored: 1\n"));
-    EXPECT_EQ(r.err, QByteArray("47,7,8;000000\n"));
+    EXPECT_EQ(r.err, QByteArray("47,7,8;000000\n"
+                                "The answer for 2010-03-13 was not read to its end: number 6 is 47, not within 1..45.\n"));
     EXPECT_EQ(records(), 2);
 }
+
+// A line cut right after a separator leaves nothing of itself to show: the reason still is.
+TEST_F(Update, AnEndedUpdateAlwaysSaysWhy)
+{
+    answer("20100313", "200 OK\nx,1,2,3,4,5,6,7,\n");
+    SiteProcess site = start();
+    const CliRun r = update(site, "2010-03-13");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QByteArray("The answer for 2010-03-13 was not read to its end: number 8 is not followed by ';'.\n"));
+}
+
+// Control characters and escape sequences of the site reach the terminal escaped.
+TEST_F(Update, WhatTheSiteSendsIsShownEscaped)
+{
+    FixtureServer site([](const QByteArray &head) {
+        if (head.contains("Datum=20100313"))
+            return zahlora::test::answer(200, "x,1,2,3,4,5,6,7,8;000000\n");   // a reason that is fine
+        if (head.contains("Datum=20100315"))
+            return Script{Step::send("HTTP/1.1 404 Not \x1b[31mFound\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"),
+                          Step::close()};
+        return zahlora::test::answer(200, "\x1b]0;owned\x07\x1b[2J" + QByteArray(500, 'x') + "\n");
+    });
+    const CliRun r = cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), QString::fromLatin1(site.url()),
+                                     QStringLiteral("--today"), QStringLiteral("2010-03-17")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("2010-03-15: failed 404 Not \\x1B[31mFound\n")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains('\x1b'));
+    EXPECT_FALSE(r.err.contains('\x1b'));
+    EXPECT_FALSE(r.err.contains('\x07'));
+    EXPECT_TRUE(r.err.startsWith("\\x1B]0;owned\\x07\\x1B[2Jxxx")) << r.err.toStdString();
+    EXPECT_LT(r.err.indexOf('\n'), 320) << "a long line is cut";
+}
+
+TEST(UpdateHelp, PrintsTheOptions)
+{
+    for (const char *command : {"update", "rebuild"}) {
+        const CliRun r = cli({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(r.exitCode, 0) << command;
+        EXPECT_TRUE(r.out.startsWith("usage: zahlora-cli " + QByteArray(command))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("--deadline SECONDS"));
+    }
+    const CliRun bad = cli({QStringLiteral("update"), QStringLiteral("--deadline"), QStringLiteral("0")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("--deadline"));
+}
+
+// Answers that never come whole: the tool ends within its deadline, says why, stores nothing.
+struct SlowCase
+{
+    const char *name;
+    Script script;
+    const char *error;
+};
+
+void PrintTo(const SlowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SlowSite : public Update, public ::testing::WithParamInterface<SlowCase>
+{
+};
+
+TEST_P(SlowSite, EndsWithinTheDeadlineAndStoresNothing)
+{
+    const SlowCase &c = GetParam();
+    FixtureServer site([script = c.script](const QByteArray &) { return script; });
+    const QByteArray before = readFile(drawFile());
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun r = cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), QString::fromLatin1(site.url()),
+                                     QStringLiteral("--today"), QStringLiteral("2010-03-20"), QStringLiteral("--deadline"),
+                                     QStringLiteral("1")}));
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("stored: 0\n"));
+    EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+    EXPECT_EQ(readFile(drawFile()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlowSite,
+    ::testing::Values(
+        SlowCase{"trickle", {Step::send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n"), Step::trickle("1", 200)},
+                 "No answer from 127.0.0.1 in time (1 s)."},
+        SlowCase{"cut", {Step::send("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nx,1,2,3,4,5,6,7,8;12"), Step::close()},
+                 "The answer from 127.0.0.1 is not whole: the connection closed after 20 of 50 bytes."}),
+    [](const ::testing::TestParamInfo<SlowCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Update, DigitGroupWithALetterStoresZeroDigits)
 {

@@ -85,8 +85,8 @@ TEST(SettingsTable, HoldsEveryValueOnceInLoadOrder)
 {
     const QVector<ValueEntry> &table = valueTable();
     // 2 (A) + 32 check boxes + 4 fields + 2 size + 2 tip position (B) + 1 + 18 + 72 (C)
-    // + 24 (D) + 2 (E) + 1 (F) + 3 (G) + 1 (H)
-    EXPECT_EQ(table.size(), 2 + 32 + 4 + 2 + 2 + 1 + 18 + 72 + 24 + 2 + 1 + 3 + 1);
+    // + 24 (D) + 2 (E) + 1 (F) + 4 (G) + 1 (H)
+    EXPECT_EQ(table.size(), 2 + 32 + 4 + 2 + 2 + 1 + 18 + 72 + 24 + 2 + 1 + 4 + 1);
     QStringList names;
     for (int i = 0; i < table.size(); ++i) {
         names << table[i].name.toLower();

@@ -10,6 +10,8 @@
 #include "history/DrawDate.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTcpServer>
@@ -210,7 +212,14 @@ TEST_F(Site, ReadsTheDrawsAgainWhenTheFileChanges)
     r.numbers = {8, 14, 15, 20, 32, 43, 31, 35};
     r.super66 = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(DrawFile(dat).rewrite({r}));   // replaced by rename, as whoever runs the site would
-    const net::HttpResult after = fetch(client, u);
+    // The new version is served once it has been quiet for a moment.
+    QElapsedTimer clock;
+    clock.start();
+    net::HttpResult after = fetch(client, u);
+    while (after.status != 200 && clock.elapsed() < 10000) {
+        QThread::msleep(200);
+        after = fetch(client, u);
+    }
     EXPECT_EQ(after.status, 200);
     EXPECT_EQ(after.body, QByteArray("20211231,8,14,15,20,32,43,31,35;123456\n"));
 }
@@ -336,10 +345,3 @@ TEST_F(Driver, UnreachableSiteAtStartUpIsOnlyAStatus)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

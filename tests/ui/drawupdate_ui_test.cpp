@@ -7,6 +7,7 @@
 #include "LottoZahlen.h"
 #include "UiTestSupport.h"
 
+#include "../cli/FixtureServer.h"
 #include "../cli/SiteSupport.h"
 
 #include "history/DrawDate.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -200,6 +202,37 @@ private slots:
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("error: ")));
         QCOMPARE(stored().size(), 3);
+    }
+
+    // A site that never answers ends the update at the deadline of the "Internet-Optionen"
+    // page, with the words of the message table.
+    void siteThatNeverAnswersEndsAtTheDeadline()
+    {
+        test::FixtureServer silent([](const QByteArray &) { return test::Script{test::Step::hold()}; });
+        start(QString::fromLatin1(silent.url()));
+        child<QSpinBox>("DeadlineSpin")->setValue(1);
+        QElapsedTimer clock;
+        clock.start();
+        child<QPushButton>("BitBtn1")->click();
+        QVERIFY(waitForUpdate());
+        QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()).constData());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY2(Dialogs::shown().first().contains(QStringLiteral("Keine Antwort von 127.0.0.1 in der Frist von 1 s.")),
+                 qPrintable(Dialogs::shown().first()));
+        QCOMPARE(stored().size(), 3);
+    }
+
+    // What the site sends reaches the box escaped.
+    void siteTextIsShownEscaped()
+    {
+        test::FixtureServer site([](const QByteArray &) { return test::answer(200, "\x1b[2J\x1b]0;x\x07Wartung\n"); });
+        start(QString::fromLatin1(site.url()));
+        child<QPushButton>("BitBtn1")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(Dialogs::shown().size(), 1);
+        const QString box = Dialogs::shown().first();
+        QVERIFY2(box.contains(QStringLiteral("\\x1B[2J\\x1B]0;x\\x07Wartung")), qPrintable(box));
+        QVERIFY(!box.contains(QChar(0x1b)));
     }
 
     void proxyPortThatIsNoNumberEndsTheUpdate()

@@ -107,4 +107,10 @@ inline constexpr int weekday(int weekdayNumber)
     return weekdaySunday + weekdayNumber - 1;
 }
 
+// The HTTP client's failures: an answer that does not arrive in time, is too large or is not
+// whole. %1 the site's host; %2 the deadline in seconds, or the reason in plain words.
+inline constexpr int httpNoAnswerInTime = 157;   // "Keine Antwort von %1 in der Frist von %2 s."
+inline constexpr int httpTooLarge = 158;         // "Die Antwort von %1 ist zu groß: %2."
+inline constexpr int httpNotWhole = 159;         // "Die Antwort von %1 kam nicht vollständig an: %2."
+
 } // namespace zahlora::message

@@ -101,6 +101,9 @@ QVector<ValueEntry> buildTable()
               Mirror::Text, QVariant(QString()), false});
     t.append({QStringLiteral("ProxyPortEdit"), Kind::String, Group::G, QStringLiteral("ProxyPortEdit"),
               Mirror::Text, QVariant(QStringLiteral("80")), false});
+    // The deadline of a request to the web site, in seconds (HttpClient::setDeadline).
+    t.append({QStringLiteral("DeadlineSpin"), Kind::Integer, Group::G, QStringLiteral("DeadlineSpin"),
+              Mirror::SpinPosition, QVariant(siteDeadlineDesign()), false, 1, 600});
 
     // Group H: the start of the statistics window.
     t.append({QStringLiteral("DateTimePicker2"), Kind::Date, Group::H, QStringLiteral("DateTimePicker2"),
@@ -125,7 +128,7 @@ QStringList buildSaveOrder()
             o << sheet::fieldName(r, f);
     o << QStringLiteral("ZWEIPREIS") << QStringLiteral("EINPREIS");
     o << QStringLiteral("Browser");
-    o << QStringLiteral("URLEdit") << QStringLiteral("ProxyHostEdit") << QStringLiteral("ProxyPortEdit");
+    o << QStringLiteral("URLEdit") << QStringLiteral("ProxyHostEdit") << QStringLiteral("ProxyPortEdit") << QStringLiteral("DeadlineSpin");
     o << QStringLiteral("DateTimePicker2");
     o << QStringLiteral("Land") << QStringLiteral("Spiel77Ja") << QStringLiteral("Super6Ja") << QStringLiteral("GlueckJa");
     for (int n = 1; n <= 23; ++n)

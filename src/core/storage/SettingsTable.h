@@ -63,6 +63,8 @@ inline QDate pickerMinimumDate() { return QDate(1986, 11, 8); }  // both date pi
 inline QDate startDateDesign() { return QDate(2005, 4, 2); }     // DateTimePicker2
 // The local zahlora-site (scripts/run.sh starts it); a household or a club may run its own.
 inline QString makerSiteAddress() { return QStringLiteral("http://127.0.0.1:8045/"); }
+// Seconds a request to the web site may take at most, redirects included ("DeadlineSpin").
+inline int siteDeadlineDesign() { return 30; }
 
 // The 23 texts of the slip-positioning record as a fresh record holds them (index 0 = text 1).
 const QStringList &slipDesignTexts();
