@@ -155,3 +155,8 @@ El número principal %1 se ha introducido dos veces.
 La cifra %1 del Super 66 es «%2», no una cifra del 0 al 9.
 La combinación %1 está bloqueada, pero su casilla %2 (%3) no contiene ningún número del 1 al 45. Rellene la combinación o desbloquéela antes de calcular.
 El periodo de la estadística no tiene una fecha de inicio o de fin válida.
+La fecha del sorteo %1 no está entre el %2 y el %3.
+%1: la respuesta contiene %2 bytes, más que los %3 que puede tener la respuesta de un día. No se ha guardado nada de ella.
+%1: con estos sorteos el archivo de sorteos superaría %2, más de lo que lee el programa. No se ha guardado nada.
+La reconstrucción se interrumpió (%1). Se conserva el archivo de sorteos anterior.
+Los campos de fecha no admiten ninguna fecha anterior al %1.

@@ -1,8 +1,9 @@
 #include "DrawSource.h"
 
+#include "files/InputFile.h"
 #include "history/DrawCsv.h"
+#include "history/DrawFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using zahlora::DrawRecord;
@@ -34,12 +35,14 @@ bool DrawSource::refresh(QString *problem)
 
 bool DrawSource::load(QString *problem)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("Cannot read the draws file '%1': %2").arg(m_path, file.errorString());
+    // Through the checked reader: a regular file of a sane size, never a FIFO that would hang.
+    QString reason;
+    const auto read = zahlora::inputfile::read(m_path, zahlora::inputfile::MaxSize, &reason);
+    if (!read) {
+        *problem = QStringLiteral("Cannot read the draws file '%1': %2").arg(m_path, reason);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     QVector<DrawRecord> records;
     QByteArray start = bytes.left(16);
     if (start.startsWith("\xEF\xBB\xBF"))
@@ -52,10 +55,8 @@ bool DrawSource::load(QString *problem)
         }
         records = parsed.records;
     } else {
-        const qsizetype count = bytes.size() / DrawRecord::Size;
-        records.reserve(count);
-        for (qsizetype i = 0; i < count; ++i)
-            records.append(DrawRecord::decode(bytes.constData() + i * DrawRecord::Size));
+        // A draw file: its draws as every reader takes them, records that are no draws skipped.
+        records = zahlora::DrawFile::decodeDraws(bytes);
     }
     QHash<qint64, QVector<DrawRecord>> byDay;
     for (const DrawRecord &r : records)

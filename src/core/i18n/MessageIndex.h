@@ -107,4 +107,12 @@ inline constexpr int weekday(int weekdayNumber)
     return weekdaySunday + weekdayNumber - 1;
 }
 
+// One way in and out of the draw file: the dates an entry takes, the limits of the update, the
+// rebuild that a failure ends, and the first date the analyses take.
+inline constexpr int entryDateOutOfRange = 157;  // %1 the date, %2 and %3 the first and last date taken
+inline constexpr int updateAnswerTooLarge = 158; // %1 the date, %2 the answer's bytes, %3 the limit
+inline constexpr int updateFileTooLarge = 159;   // %1 the date, %2 the limit of the draw file
+inline constexpr int rebuildFailed = 160;        // %1 what failed: the date and the status text
+inline constexpr int analysisDateTooEarly = 161; // %1 the earliest date, yyyy-mm-dd
+
 } // namespace zahlora::message
