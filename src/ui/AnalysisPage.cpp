@@ -204,8 +204,10 @@ void AnalysisPage::startBacktest()
 
     // The backtest starts from the date as chosen; then the first draw on or after it becomes
     // current, and the seed is asked.
-    AnalysisValues values = this->values();
+    const QDate chosen = form.DateTimePicker1->date();
     m_draws.showDrawOfChosenDate();
+    AnalysisValues values = this->values();
+    values.chosenDate = chosen;
     const TextQuestion question = seedQuestion(values.messages, values.random);
     values.seed = Dialogs::input(window, question.caption, question.prompt, question.proposal);
 
@@ -274,9 +276,11 @@ void AnalysisPage::runReplay()
     Ui::TForm1 &form = m_context.form();
     QWidget *window = m_context.window();
 
-    AnalysisValues values = this->values();
+    const QDate chosen = form.DateTimePicker1->date();
     m_draws.showDrawOfChosenDate();
     m_context.showPage(form.TabSheet1);
+    AnalysisValues values = this->values();
+    values.chosenDate = chosen;
 
     const auto file = loadHistory();
     if (!file)

@@ -71,7 +71,7 @@ private:
     // Writes a report into the program folder and opens it; a failure shows its own text.
     void writeAndOpen(const QString &name, const QByteArray &bytes);
     zahlora::analysis::Hooks workerHooks();
-    // The values of the controls the analyses read, the chosen date as it stands now.
+    // The values of the controls the analyses read, the chosen date as DateTimePicker1 shows it.
     zahlora::analysis::AnalysisValues values() const;
     // The draw file through the checked reader; an error box when it cannot be read.
     std::optional<zahlora::analysis::LoadedDrawFile> loadHistory() const;
