@@ -252,6 +252,24 @@ TEST_F(Update, RebuildFromAnUnreachableSiteKeepsTheHistory)
     EXPECT_EQ(readFile(drawFile()), before);
 }
 
+// The site reads a draw file through the checked reader too: a record that is no draw is not
+// served as a draw of its date.
+TEST_F(Update, SiteServesOnlyTheDrawsOfItsDrawFile)
+{
+    zahlora::DrawRecord damaged;
+    damaged.date = zahlora::drawdate::fromDate(QDate(2010, 3, 15));
+    damaged.numbers = {1, 2, 3, 4, 5, 6, 7, 0};
+    zahlora::DrawRecord sound = damaged;
+    sound.date = zahlora::drawdate::fromDate(QDate(2010, 3, 17));
+    sound.numbers[7] = 8;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("site.dat")), damaged.encode() + sound.encode()));
+    SiteProcess site({QStringLiteral("--draws"), dir.filePath(QStringLiteral("site.dat"))});
+    ASSERT_TRUE(site.running());
+    const CliRun r = update(site, "2010-03-17");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: noch nicht da\n2010-03-15: noch nicht da\n2010-03-17: stored 1\nstored: 1\n"));
+}
+
 // A rebuild asks for the chosen date's own draw first; one that a failure ends keeps the old
 // file as it was and says what failed.
 TEST_F(Update, RebuildEndedByAFailureKeepsTheHistory)
