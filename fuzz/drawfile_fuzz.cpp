@@ -1,18 +1,24 @@
 // The draw file through every reader: the file operations (with appending and the conversion
-// of the older 16-byte file), navigation, every statistic, the evaluation of a sheet, the tip
-// search and the CSV export.
+// of the older 16-byte file), the analyses' reader and the walks of the backtest and the replay,
+// navigation, every statistic, the evaluation of a sheet, the tip search and the CSV export;
+// and the rewrites of deletion and entry.
 //
 // The input's head is the draw file; its tail (taken from the end) steers the window, the
 // weekday boxes, the positions and the sheet, so the draw files of the seed corpus stay whole.
 //
 // A record that is not a draw (DrawRecord::problem()) is skipped by every reader and counted;
-// the statistics, the navigation, the search and the export see the draws only.
+// the statistics, the navigation, the search, the analyses and the export see the draws only.
+// A rewrite changes only the records of its date: every record of another date, a damaged one
+// too, survives byte for byte, and so does a trailing fragment.
 
 #include "FuzzSupport.h"
 
+#include "analysis/Backtest.h"
+#include "analysis/Replay.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawCsv.h"
 #include "history/DrawDate.h"
+#include "history/DrawEntry.h"
 #include "history/DrawFile.h"
 #include "sheet/Evaluation.h"
 #include "statistics/GrowingWindow.h"
@@ -23,6 +29,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zahlora;
@@ -115,6 +122,151 @@ void checkFileReads(const QByteArray &bytes, const QVector<DrawRecord> &records,
     FUZZ_CHECK(fromLegacy && bytesOf(*fromLegacy) == bytesOf(drawsOf(legacy)), "converted draws");
     FUZZ_CHECK(converted.skippedRecords() == legacy.size() - drawsOf(legacy).size(), "converted records skipped");
     FUZZ_CHECK(DrawFile::convertLegacy(home) == DrawFile::Conversion::NotNeeded, "converted twice");
+}
+
+// The analyses read the file through the checked reader: the draws, the skipped records and the
+// fingerprint of the bytes read.
+void checkAnalysesReader(const QByteArray &bytes, const QVector<DrawRecord> &records, const QVector<DrawRecord> &draws)
+{
+    const QString path = scratchPath(QStringLiteral("ZahlenAU.dat"));
+    FUZZ_CHECK(writeFile(path, bytes), "cannot write the scratch draw file");
+    QString error;
+    const auto loaded = analysis::loadDrawFile(path, &error);
+    FUZZ_CHECK(loaded.has_value(), error.toStdString());
+    FUZZ_CHECK(bytesOf(loaded->records) == bytesOf(draws), "the analyses read other draws than every reader");
+    FUZZ_CHECK(loaded->skipped == records.size() - draws.size(), "the analyses' reader skipped other records");
+    FUZZ_CHECK(loaded->fingerprint == analysis::fingerprint(bytes), "the fingerprint is not that of the bytes read");
+}
+
+// However the draws lie (out of order, repeated dates), the backtest's and the replay's walks over
+// the dates end, within one round per draw (and one more for the backtest), and run the rounds
+// they planned.
+void checkAnalysisWalks(const QVector<DrawRecord> &draws, const Steering &s)
+{
+    if (draws.isEmpty())
+        return;
+    const QDate chosen = drawdate::toDate(s.window.to);
+    const QDate windowStart = drawdate::toDate(s.window.from);
+    if (!chosen.isValid() || !windowStart.isValid())
+        return;
+    analysis::BacktestInput backtest;
+    backtest.records = draws;
+    backtest.chosenDate = chosen;
+    backtest.windowStart = windowStart;
+    backtest.days = s.window.days;
+    backtest.today = chosen.addDays(s.positions[1] % 3);
+    // The walk is what is checked: a computation that keeps the sheet as it is.
+    backtest.compute = [](const ComputationInput &in, const ComputationHooks &) {
+        ComputationResult r;
+        r.sheet = in.sheet;
+        r.random = in.random;
+        r.parameters = in.parameters;
+        r.endDate = in.endDate;
+        return r;
+    };
+    const analysis::BacktestResult b = analysis::runBacktest(backtest);
+    FUZZ_CHECK(b.outcome == analysis::BacktestResult::Outcome::Finished, "the backtest did not finish: " + show(b.error));
+    FUZZ_CHECK(b.rounds <= draws.size() + 1, "the backtest made more rounds than there are draws");
+    FUZZ_CHECK(b.rounds == b.roundsExpected, "the backtest made other rounds than it planned");
+    FUZZ_CHECK(analysis::backtestRounds(draws, chosen, s.window.days, backtest.today) == b.rounds, "the planned rounds differ");
+
+    analysis::ReplayInput replay;
+    replay.records = draws;
+    replay.chosenDate = chosen;
+    replay.windowStart = windowStart;
+    replay.days = s.window.days;
+    const analysis::ReplayResult r = analysis::runReplay(replay);
+    FUZZ_CHECK(r.outcome == analysis::ReplayResult::Outcome::Finished, "the replay did not finish: " + show(r.error));
+    FUZZ_CHECK(r.rounds <= draws.size(), "the replay made more rounds than there are draws");
+    FUZZ_CHECK(r.rounds == r.roundsExpected, "the replay made other rounds than it planned");
+}
+
+// The whole records of draw-file bytes, each as its bytes.
+QVector<QByteArray> wholeRecords(const QByteArray &bytes)
+{
+    QVector<QByteArray> out;
+    for (qsizetype at = 0; at + DrawRecord::Size <= bytes.size(); at += DrawRecord::Size)
+        out.append(bytes.mid(at, DrawRecord::Size));
+    return out;
+}
+
+double dateOf(const QByteArray &record)
+{
+    return DrawRecord::decode(record.constData()).date;
+}
+
+// Deletion and entry on the file's bytes, and the same through the draw file.
+void checkRewrites(const QByteArray &bytes, const QVector<DrawRecord> &records, const Steering &s)
+{
+    const QVector<QByteArray> before = wholeRecords(bytes);
+    const QByteArray fragment = bytes.mid(before.size() * DrawRecord::Size);
+    // A date that has records when there are any, else the steering's.
+    QDate date = drawdate::toDate(s.window.from);
+    if (!records.isEmpty()) {
+        const QDate held = drawdate::toDate(records[qBound(0, s.positions[2], int(records.size()) - 1)].date);
+        if (held.isValid() && drawdate::isDrawDate(drawdate::fromDate(held)))
+            date = held;
+    }
+    if (!date.isValid() || !drawdate::isDrawDate(drawdate::fromDate(date)))
+        return;
+    const double day = drawdate::fromDate(date);
+
+    // Deletion: the records of the date go, every other record stays in its order, byte for byte.
+    const drawentry::RemovedBytes removed = drawentry::removeDate(bytes, date);
+    QVector<QByteArray> others;
+    for (const QByteArray &r : before)
+        if (dateOf(r) != day)
+            others.append(r);
+    FUZZ_CHECK(wholeRecords(removed.bytes) == others, "deletion changed a record of another date");
+    FUZZ_CHECK(removed.bytes.endsWith(fragment), "deletion lost the trailing fragment");
+    FUZZ_CHECK(removed.removed == before.size() - others.size(), "deletion counted other records than it removed");
+
+    // Entry: the new draw is the one record of its date; every other record stays in its order,
+    // byte for byte, but a merge drops the Wednesdays before 4 June 1986.
+    DrawRecord entered;
+    entered.date = day;
+    for (int i = 0; i < 8; ++i)
+        entered.numbers[size_t(i)] = quint8(1 + (i * 7 + s.positions[3] + 100) % 45);
+    std::sort(entered.numbers.begin(), entered.numbers.begin() + 6);
+    const drawentry::MergedBytes merged = drawentry::mergeInto(bytes, entered);
+    const QVector<QByteArray> after = wholeRecords(merged.bytes);
+    FUZZ_CHECK(std::count(after.begin(), after.end(), entered.encode()) == 1, "the entered draw is not in the file once");
+    for (const QByteArray &r : after)
+        FUZZ_CHECK(dateOf(r) != day || r == entered.encode(), "another record of the entered date stayed");
+    QVector<QByteArray> kept;
+    bool replaced = false;
+    for (const QByteArray &r : before) {
+        const double d = dateOf(r);
+        if (d == day) {
+            replaced = true;
+            continue;
+        }
+        if (merged.placement != drawentry::Placement::Appended && d < drawdate::fromDate(QDate(1986, 6, 4))
+            && drawdate::weekdayNumber(d) == 4)
+            continue;
+        kept.append(r);
+    }
+    QVector<QByteArray> withoutEntered = after;
+    withoutEntered.removeOne(entered.encode());
+    if (merged.placement == drawentry::Placement::Appended) {
+        FUZZ_CHECK(merged.bytes == bytes.left(before.size() * DrawRecord::Size) + entered.encode(), "the append changed the file");
+    } else {
+        FUZZ_CHECK(withoutEntered == kept, "the merged entry changed a record of another date");
+        FUZZ_CHECK(merged.bytes.endsWith(fragment), "the merged entry lost the trailing fragment");
+        FUZZ_CHECK((merged.placement == drawentry::Placement::Replaced) == replaced, "replaced or inserted");
+    }
+
+    // The same through the draw file: one read, the change, one write.
+    const QString path = scratchPath(QStringLiteral("rewrite.dat"));
+    FUZZ_CHECK(writeFile(path, bytes), "cannot write the scratch draw file");
+    int count = -1;
+    QString error;
+    FUZZ_CHECK(drawentry::deleteDate(path, date, &count, &error), error.toStdString());
+    FUZZ_CHECK(count == removed.removed && readFile(path) == (count > 0 ? removed.bytes : bytes), "deleteDate wrote other bytes");
+    FUZZ_CHECK(writeFile(path, bytes), "cannot write the scratch draw file");
+    drawentry::Placement placement{};
+    FUZZ_CHECK(drawentry::enter(path, entered, &placement, &error), error.toStdString());
+    FUZZ_CHECK(placement == merged.placement && readFile(path) == merged.bytes, "enter wrote other bytes");
 }
 
 void checkNavigation(const QVector<DrawRecord> &records, const Steering &s)
@@ -302,7 +454,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             field = v == 0 ? QString() : v == 47 ? QStringLiteral("x") : QString::number(v);
         }
 
+    for (const DrawRecord &r : records)
+        FUZZ_CHECK(r.isDraw() == r.problem().isEmpty(), "isDraw and problem disagree: " + show(r));
     checkFileReads(bytes, records, draws, s);
+    checkAnalysesReader(bytes, records, draws);
+    checkAnalysisWalks(draws, s);
+    checkRewrites(bytes, records, s);
     checkNavigation(draws, s);
     MessageTable messages;
     for (statistics::Kind kind : statistics::allKinds)

@@ -1,8 +1,9 @@
 // The site's answer to a draw-update request: the first byte chooses the status code, the rest
-// is the body. A 200 answer stores its draw lines up to the first malformed one, each with the
-// date asked for, appended to the draw file; any other answer leaves the file as it was. Every
-// line that is read as a draw holds numbers 1..45 with six different main numbers, and the line
-// the site would write for it reads back as the same draw.
+// is the body. A 200 answer of at most DrawUpdate::MaxAnswerSize bytes stores its draw lines up to
+// the first malformed one, each with the date asked for and each different draw once, appended
+// to the draw file; any other answer leaves the file as it was, and every answer but 200 and 500
+// ends the update. Every line that is read as a draw holds eight different numbers 1..45, and the
+// line the site would write for it reads back as the same draw.
 
 #include "FuzzSupport.h"
 
@@ -47,6 +48,9 @@ void checkLine(const QString &line, const drawline::ParsedLine &parsed)
     for (int i = 0; i < 6; ++i)
         main.insert(r.numbers[size_t(i)]);
     FUZZ_CHECK(main.size() == 6, "a main number twice: " + show(r));
+    main.insert(r.numbers[6]);
+    main.insert(r.numbers[7]);
+    FUZZ_CHECK(main.size() == 8, "a supplementary number twice or equal to a main number: " + show(r));
     for (quint8 d : r.super66)
         FUZZ_CHECK(d <= 9, "a digit above 9: " + show(r));
 
@@ -89,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (parsed.kind == drawline::ParsedLine::Kind::Draw) {
             DrawRecord r = parsed.record;
             r.date = drawdate::fromDate(*date);
-            expected.append(r);
+            if (!expected.contains(r))
+                expected.append(r);
         }
     }
 
@@ -97,6 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray after = readFile(path);
     if (answer.status != 200) {
         FUZZ_CHECK(step.stored.isEmpty() && after == before, "an answer other than 200 stored something");
+        FUZZ_CHECK(step.ends == (answer.status != 500), "only \"noch nicht da\" lets the update go on");
+        return 0;
+    }
+    if (answer.body.size() > DrawUpdate::MaxAnswerSize) {
+        FUZZ_CHECK(step.kind == UpdateStep::Kind::Refused && step.ends, "an answer beyond the limit not refused");
+        FUZZ_CHECK(step.stored.isEmpty() && after == before, "an answer beyond the limit stored something");
         return 0;
     }
     FUZZ_CHECK(step.stored == expected, "the stored draws are not the lines read");

@@ -158,3 +158,8 @@ El periodo estadístico no tiene una fecha de inicio o de fin válida.
 No hubo respuesta de %1 a tiempo (%2 s).
 La respuesta de %1 es demasiado grande: %2.
 La respuesta de %1 no llegó completa: %2.
+La fecha del sorteo %1 no está entre el %2 y el %3.
+%1: la respuesta contiene %2 bytes, más que los %3 que puede tener la respuesta de un día. No se ha guardado nada de ella.
+%1: con estos sorteos el archivo de sorteos superaría %2, más de lo que lee el programa. No se ha guardado nada.
+La reconstrucción se interrumpió (%1). Se conserva el archivo de sorteos anterior.
+Los campos de fecha no admiten ninguna fecha anterior al %1.

@@ -7,14 +7,13 @@
 #include "CliArguments.h"
 #include "CliContext.h"
 
-#include "analysis/Backtest.h"
-#include "analysis/FilterCost.h"
-#include "analysis/Replay.h"
-#include "generation/ComputationRun.h"
+#include "analysis/AnalysisInput.h"
 #include "history/DrawDate.h"
 #include "i18n/LanguageFiles.h"
 
 #include <QDir>
+
+#include <functional>
 
 using namespace zahlora;
 using namespace zahlora::analysis;
@@ -126,11 +125,6 @@ bool parseOptions(CliContext &context, const QStringList &arguments, const QStri
             o.language = value;
         }
     }
-    for (const std::optional<QDate> *d : {&o.from, &o.to, &o.windowStart}) {
-        if (*d && **d < computation::earliestPickerDate())
-            return fail(QStringLiteral("The date pickers take no date before %1.")
-                            .arg(isoDate(computation::earliestPickerDate())));
-    }
     return true;
 }
 
@@ -157,24 +151,32 @@ std::optional<Loaded> load(CliContext &context, const QString &language)
     return Loaded{std::move(*file), *messages};
 }
 
-// The answers of the command line: the seed and the threshold from their options, and every hit
-// printed and answered by --yes.
-class OptionAnswers final : public Questions
+// The values the window's controls hold, from the options: what the window and the command line
+// hand the same core function.
+AnalysisValues valuesOf(const Options &o, const CliContext &context, const Loaded &loaded)
 {
-public:
-    OptionAnswers(const Options &o, QTextStream &out) : m_o(o), m_out(out) {}
-    std::optional<QString> askSeed(const TextQuestion &) override { return m_o.seed; }
-    std::optional<QString> askThreshold(const TextQuestion &) override { return m_o.threshold; }
-    bool confirmHit(const HitQuestion &q) override
-    {
-        m_out << "hit: " << isoDate(q.earlierDraw) << " of " << isoDate(q.replayedDraw) << '\n';
-        return m_o.yes;
-    }
+    AnalysisValues values;
+    values.windowStart = o.windowStart.value_or(designWindowStart());
+    values.days = o.days;
+    values.parameters = o.parameters;
+    values.sheet = o.sheet;
+    values.onlyAfterThree = o.onlyAfterThree;
+    values.today = o.today.value_or(context.today);
+    values.seed = o.seed;
+    values.threshold = o.threshold;
+    values.messages = loaded.messages;
+    values.languageCode = o.language;
+    return values;
+}
 
-private:
-    const Options &m_o;
-    QTextStream &m_out;
-};
+// Every hit is printed and answered by --yes.
+std::function<bool(const HitQuestion &)> printedHits(const Options &o, QTextStream &out)
+{
+    return [&o, &out](const HitQuestion &q) {
+        out << "hit: " << isoDate(q.earlierDraw) << " of " << isoDate(q.replayedDraw) << '\n';
+        return o.yes;
+    };
+}
 
 void printLines(CliContext &context, const QStringList &lines)
 {
@@ -203,25 +205,21 @@ int runBacktestCommand(CliContext &context, const QStringList &arguments)
     const auto loaded = load(context, o.language);
     if (!loaded)
         return 1;
-    BacktestInput input;
-    input.records = loaded->file.records;
-    input.drawFileFingerprint = loaded->file.fingerprint;
-    input.chosenDate = *o.from;
-    input.windowStart = o.windowStart.value_or(designWindowStart());
-    input.days = o.days;
-    input.parameters = o.parameters;
-    input.sheet = o.sheet;
-    input.onlyAfterThree = o.onlyAfterThree;
-    input.today = o.today.value_or(context.today);
-    input.messages = loaded->messages;
-    input.languageCode = o.language;
-    OptionAnswers answers(o, context.out);
+    AnalysisValues values = valuesOf(o, context, *loaded);
+    values.chosenDate = *o.from;
+    QString error;
+    const auto input = backtestInput(loaded->file, values, &error);
+    if (!input) {
+        context.err << error << '\n' << backtestUsage;
+        return 2;
+    }
+    ValueAnswers answers(values);
     Hooks hooks;
     hooks.questions = &answers;
-    const BacktestResult result = runBacktest(input, hooks);
+    const BacktestResult result = runBacktest(*input, hooks);
     if (result.outcome != BacktestResult::Outcome::Finished) {
         context.err << result.error << '\n';
-        return result.error == seedErrorText(input.messages) ? 2 : 1;
+        return result.error == seedErrorText(input->messages) ? 2 : 1;
     }
     printLines(context, result.report);
     return 0;
@@ -249,18 +247,18 @@ int runReplayCommand(CliContext &context, const QStringList &arguments)
     const auto loaded = load(context, o.language);
     if (!loaded)
         return 1;
-    ReplayInput input;
-    input.records = loaded->file.records;
-    input.drawFileFingerprint = loaded->file.fingerprint;
-    input.chosenDate = *o.from;
-    input.windowStart = o.windowStart.value_or(designWindowStart());
-    input.days = o.days;
-    input.messages = loaded->messages;
-    input.languageCode = o.language;
-    OptionAnswers answers(o, context.out);
+    AnalysisValues values = valuesOf(o, context, *loaded);
+    values.chosenDate = *o.from;
+    QString error;
+    const auto input = replayInput(loaded->file, values, &error);
+    if (!input) {
+        context.err << error << '\n' << replayUsage;
+        return 2;
+    }
+    ValueAnswers answers(values, printedHits(o, context.out));
     Hooks hooks;
     hooks.questions = &answers;
-    const ReplayResult result = runReplay(input, hooks);
+    const ReplayResult result = runReplay(*input, hooks);
     switch (result.outcome) {
     case ReplayResult::Outcome::Finished: printLines(context, result.report); return 0;
     case ReplayResult::Outcome::Declined: return 3;
@@ -284,16 +282,16 @@ int runFilterCostCommand(CliContext &context, const QStringList &arguments)
     const auto loaded = load(context, o.language);
     if (!loaded)
         return 1;
-    FilterCostInput input;
-    input.records = loaded->file.records;
-    input.drawFileFingerprint = loaded->file.fingerprint;
-    input.windowStart = o.from.value_or(designWindowStart());
-    input.windowEnd = o.to.value_or(context.today);
-    input.days = o.days;
-    input.parameters = o.parameters;
-    input.messages = loaded->messages;
-    input.languageCode = o.language;
-    const FilterCostResult result = runFilterCost(input);
+    AnalysisValues values = valuesOf(o, context, *loaded);
+    values.chosenDate = o.to.value_or(context.today);
+    values.windowStart = o.from.value_or(designWindowStart());
+    QString error;
+    const auto input = filterCostInput(loaded->file, values, &error);
+    if (!input) {
+        context.err << error << '\n' << filterCostUsage;
+        return 2;
+    }
+    const FilterCostResult result = runFilterCost(*input);
     if (result.outcome != FilterCostResult::Outcome::Finished) {
         context.err << result.error << '\n';
         return 1;

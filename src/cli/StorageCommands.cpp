@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 using namespace zahlora;
 
 namespace {
@@ -118,7 +120,8 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
         }
     }
 
-    // The rows as typed into the sheet: each field keeps only a number 1..45.
+    // The rows as typed into the sheet: each item empty or a number 1..45, no number twice in a
+    // row. A number the sheet would not hold is refused, not dropped.
     TipSheet sheet;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList items = rows[r].split(QLatin1Char(','));
@@ -126,8 +129,19 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
             context.err << "Row " << r + 1 << " '" << rows[r] << "' does not hold six items.\n" << usage;
             return 2;
         }
-        for (int f = 0; f < TipSheet::Fields; ++f)
-            sheet.fields[r][f] = sheet::normalizeField(items[f].trimmed());
+        for (int f = 0; f < TipSheet::Fields; ++f) {
+            const QString item = items[f].trimmed();
+            const QString field = sheet::normalizeField(item);
+            if (!item.isEmpty() && field.isEmpty()) {
+                context.err << "Row " << r + 1 << " '" << rows[r] << "': '" << item << "' is not a number from 1 to 45.\n";
+                return 2;
+            }
+            if (!field.isEmpty() && std::find(sheet.fields[r].begin(), sheet.fields[r].begin() + f, field) != sheet.fields[r].begin() + f) {
+                context.err << "Row " << r + 1 << " '" << rows[r] << "': the number " << field << " appears twice.\n";
+                return 2;
+            }
+            sheet.fields[r][f] = field;
+        }
     }
     if (!tipsPath.isEmpty()) {
         // Read and checked first; only a tip file fills the sheet.

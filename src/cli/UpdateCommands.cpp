@@ -17,7 +17,6 @@
 #include "storage/SettingsTable.h"
 
 #include <QEventLoop>
-#include <QFile>
 
 #include <memory>
 
@@ -128,6 +127,7 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
         switch (step.kind) {
         case UpdateStep::Kind::Stored:
         case UpdateStep::Kind::Malformed:
+        case UpdateStep::Kind::Refused:
             context.out << date << ": stored " << step.stored.size() << '\n';
             break;
         case UpdateStep::Kind::NotYet:
@@ -165,7 +165,7 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
     if (origin == DrawUpdate::Origin::Rebuild && result.keptPreviousFile) {
         if (!result.error.isEmpty())
             context.err << result.error << '\n';
-        context.out << "nothing stored: the previous draw file was kept\n";
+        context.out << (result.failed ? "rebuild failed" : "nothing stored") << ": the previous draw file was kept\n";
     }
     return result.failed ? 1 : 0;
 }
@@ -276,12 +276,14 @@ int runVerify(CliContext &context, const QStringList &arguments)
         context.err << "usage: zahlora-cli verify\n";
         return 2;
     }
-    QFile file(context.drawFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        context.err << "Cannot open the draw file '" << file.fileName() << "': " << file.errorString() << '\n';
+    // Every record as the checked reader read it, the ones it skips included.
+    DrawFile file(context.drawFilePath());
+    const auto contents = file.read();
+    if (!contents) {
+        context.err << file.errorString() << '\n';
         return 1;
     }
-    const historycheck::Report report = historycheck::check(file.readAll());
+    const historycheck::Report report = historycheck::check(contents->bytes);
     for (const QString &line : historycheck::summary(report))
         context.out << line << '\n';
     return report.findings.isEmpty() ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "files/InputFile.h"
 #include "history/DrawCsv.h"
+#include "history/DrawFile.h"
 
 #include <QFileInfo>
 
@@ -75,10 +76,8 @@ bool DrawSource::load(const Look &before, QString *problem)
             return refuse(QStringLiteral("The draws file '%1' is not usable: it ends inside a record of %2 bytes.")
                               .arg(m_path)
                               .arg(DrawRecord::Size));
-        const qsizetype count = bytes.size() / DrawRecord::Size;
-        records.reserve(count);
-        for (qsizetype i = 0; i < count; ++i)
-            records.append(DrawRecord::decode(bytes.constData() + i * DrawRecord::Size));
+        // A draw file: its draws as every reader takes them, records that are no draws skipped.
+        records = zahlora::DrawFile::decodeDraws(bytes);
     }
     QHash<qint64, QVector<DrawRecord>> byDay;
     for (const DrawRecord &r : records)

@@ -25,40 +25,11 @@ using namespace zahlora::analysis;
 
 namespace {
 
-// The window's answers for an analysis on its own thread: input boxes and Yes/No boxes.
-class WindowQuestions final : public Questions
+// A hit question of the replay as the window asks it: a Yes/No box.
+std::function<bool(const HitQuestion &)> hitBox(QWidget *parent)
 {
-public:
-    explicit WindowQuestions(QWidget *parent) : m_parent(parent) {}
-
-    std::optional<QString> askSeed(const TextQuestion &q) override { return ask(q); }
-    std::optional<QString> askThreshold(const TextQuestion &q) override { return ask(q); }
-    bool confirmHit(const HitQuestion &q) override
-    {
-        return Dialogs::question(m_parent, q.caption, q.text) == Dialogs::Answer::Yes;
-    }
-
-private:
-    std::optional<QString> ask(const TextQuestion &q)
-    {
-        return Dialogs::input(m_parent, q.caption, q.prompt, q.proposal);
-    }
-
-    QWidget *m_parent;
-};
-
-// The seed of the backtest, asked before the worker starts: the worker takes it from here.
-class AnsweredSeed final : public Questions
-{
-public:
-    explicit AnsweredSeed(std::optional<QString> seed) : m_seed(std::move(seed)) {}
-    std::optional<QString> askSeed(const TextQuestion &) override { return m_seed; }
-    std::optional<QString> askThreshold(const TextQuestion &) override { return std::nullopt; }
-    bool confirmHit(const HitQuestion &) override { return true; }
-
-private:
-    std::optional<QString> m_seed;
-};
+    return [parent](const HitQuestion &q) { return Dialogs::question(parent, q.caption, q.text) == Dialogs::Answer::Yes; };
+}
 
 } // namespace
 
@@ -109,6 +80,32 @@ Hooks AnalysisPage::workerHooks()
         QMetaObject::invokeMethod(this, [this, progress] { showProgress(progress); }, Qt::QueuedConnection);
     };
     return hooks;
+}
+
+AnalysisValues AnalysisPage::values() const
+{
+    Ui::TForm1 &form = m_context.form();
+    AnalysisValues values;
+    values.chosenDate = form.DateTimePicker1->date();
+    values.windowStart = form.DateTimePicker2->date();
+    values.days = m_context.weekdays();
+    values.parameters = m_parameters.parameters();
+    values.sheet = m_sheet.tipSheet();
+    values.onlyAfterThree = form.CheckBox31->isChecked();
+    values.today = m_context.today();
+    values.random = m_computation.random();
+    values.messages = m_context.messages();
+    values.languageCode = languageCode();
+    return values;
+}
+
+std::optional<LoadedDrawFile> AnalysisPage::loadHistory() const
+{
+    QString error;
+    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
+    if (!file)
+        Dialogs::error(m_context.window(), error);
+    return file;
 }
 
 QString AnalysisPage::languageCode() const
@@ -205,43 +202,35 @@ void AnalysisPage::startBacktest()
     Ui::TForm1 &form = m_context.form();
     QWidget *window = m_context.window();
 
-    // The first draw on or after the chosen date becomes current; the backtest starts there.
+    // The backtest starts from the date as chosen; then the first draw on or after it becomes
+    // current, and the seed is asked.
+    const QDate chosen = form.DateTimePicker1->date();
     m_draws.showDrawOfChosenDate();
+    AnalysisValues values = this->values();
+    values.chosenDate = chosen;
+    const TextQuestion question = seedQuestion(values.messages, values.random);
+    values.seed = Dialogs::input(window, question.caption, question.prompt, question.proposal);
 
-    const MessageTable messages = m_context.messages();
-    const TextQuestion question = seedQuestion(messages, m_computation.random());
-    const std::optional<QString> seed = Dialogs::input(window, question.caption, question.prompt, question.proposal);
-
+    const auto file = loadHistory();
+    if (!file)
+        return;
     QString error;
-    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
-    if (!file) {
+    auto input = backtestInput(*file, values, &error);
+    if (!input) {
         Dialogs::error(window, error);
         return;
     }
-
-    BacktestInput input;
-    input.records = std::move(file->records);
-    input.drawFileFingerprint = file->fingerprint;
-    input.chosenDate = form.DateTimePicker1->date();
-    input.windowStart = form.DateTimePicker2->date();
-    input.days = m_context.weekdays();
-    input.parameters = m_parameters.parameters();
-    input.sheet = m_sheet.tipSheet();
-    input.random = m_computation.random();
-    input.onlyAfterThree = form.CheckBox31->isChecked();
-    input.today = m_context.today();
-    input.messages = messages;
-    input.languageCode = languageCode();
 
     // No computation of the backtest stops for the number-pool dialog.
     m_poolDialogWasOn = form.CheckBox20->isChecked();
     form.CheckBox20->setChecked(false);
 
-    beginRun(backtestRounds(input.records, input.chosenDate, input.days, input.today));
+    // The rounds are planned on the worker too: its first report brings their number.
+    beginRun(0);
     Hooks hooks = workerHooks();
-    m_backtest.setFuture(QtConcurrent::run([input = std::move(input), hooks, seed]() mutable {
-        AnsweredSeed answer(seed);
-        hooks.questions = &answer;
+    m_backtest.setFuture(QtConcurrent::run([input = std::move(*input), hooks, values]() mutable {
+        ValueAnswers answers(values);
+        hooks.questions = &answers;
         return analysis::runBacktest(input, hooks);
     }));
 }
@@ -287,31 +276,30 @@ void AnalysisPage::runReplay()
     Ui::TForm1 &form = m_context.form();
     QWidget *window = m_context.window();
 
+    const QDate chosen = form.DateTimePicker1->date();
     m_draws.showDrawOfChosenDate();
     m_context.showPage(form.TabSheet1);
+    AnalysisValues values = this->values();
+    values.chosenDate = chosen;
 
+    const auto file = loadHistory();
+    if (!file)
+        return;
+    const TextQuestion question = thresholdQuestion(values.messages);
+    values.threshold = Dialogs::input(window, question.caption, question.prompt, question.proposal);
     QString error;
-    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
-    if (!file) {
+    const auto input = replayInput(*file, values, &error);
+    if (!input) {
         Dialogs::error(window, error);
         return;
     }
-    ReplayInput input;
-    input.records = std::move(file->records);
-    input.drawFileFingerprint = file->fingerprint;
-    input.chosenDate = form.DateTimePicker1->date();
-    input.windowStart = form.DateTimePicker2->date();
-    input.days = m_context.weekdays();
-    input.sheet = m_sheet.tipSheet();
-    input.messages = m_context.messages();
-    input.languageCode = languageCode();
 
-    // About ten milliseconds over the whole history: the questions are asked right here.
-    WindowQuestions questions(window);
+    // About ten milliseconds over the whole history: the hit questions are asked right here.
+    ValueAnswers answers(values, hitBox(window));
     Hooks hooks;
-    hooks.questions = &questions;
+    hooks.questions = &answers;
     window->setCursor(Qt::BusyCursor);
-    const ReplayResult result = analysis::runReplay(input, hooks);
+    const ReplayResult result = analysis::runReplay(*input, hooks);
     window->unsetCursor();
 
     switch (result.outcome) {
@@ -330,8 +318,8 @@ void AnalysisPage::runReplay()
     m_statistics.chart()->show(Series{});
     if (result.outcome == ReplayResult::Outcome::Declined && !result.hits.isEmpty()) {
         const int index = result.hits.last().earlierIndex;
-        if (index >= 0 && index < input.records.size())
-            m_draws.showFoundDraw(input.records.at(index), index);
+        if (index >= 0 && index < input->records.size())
+            m_draws.showFoundDraw(input->records.at(index), index);
         m_sheet.evaluate();
     } else {
         if (result.endDate.isValid())
@@ -352,27 +340,21 @@ void AnalysisPage::startFilterCost()
 {
     if (m_running || m_computation.running())
         return;
-    Ui::TForm1 &form = m_context.form();
+    const AnalysisValues values = this->values();
+    const auto file = loadHistory();
+    if (!file)
+        return;
     QString error;
-    auto file = loadDrawFile(m_context.drawFilePath(), &error, m_context.messages());
-    if (!file) {
+    auto input = filterCostInput(*file, values, &error);
+    if (!input) {
         Dialogs::error(m_context.window(), error);
         return;
     }
-    FilterCostInput input;
-    input.records = std::move(file->records);
-    input.drawFileFingerprint = file->fingerprint;
-    input.windowStart = form.DateTimePicker2->date();
-    input.windowEnd = form.DateTimePicker1->date();
-    input.days = m_context.weekdays();
-    input.parameters = m_parameters.parameters();
-    input.messages = m_context.messages();
-    input.languageCode = languageCode();
 
     beginRun(0);
     const Hooks hooks = workerHooks();
     m_filterCost.setFuture(
-        QtConcurrent::run([input = std::move(input), hooks] { return analysis::runFilterCost(input, hooks); }));
+        QtConcurrent::run([input = std::move(*input), hooks] { return analysis::runFilterCost(input, hooks); }));
 }
 
 void AnalysisPage::finishFilterCost()

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "analysis/Backtest.h"
-#include "analysis/FilterCost.h"
-#include "analysis/Replay.h"
+#include "analysis/AnalysisInput.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 class ComputationController;
 class DrawNavigator;
@@ -72,6 +71,10 @@ private:
     // Writes a report into the program folder and opens it; a failure shows its own text.
     void writeAndOpen(const QString &name, const QByteArray &bytes);
     zahlora::analysis::Hooks workerHooks();
+    // The values of the controls the analyses read, the chosen date as DateTimePicker1 shows it.
+    zahlora::analysis::AnalysisValues values() const;
+    // The draw file through the checked reader; an error box when it cannot be read.
+    std::optional<zahlora::analysis::LoadedDrawFile> loadHistory() const;
     // The code of the language the messages are in, for the line that reproduces a report.
     QString languageCode() const;
 

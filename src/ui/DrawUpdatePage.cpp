@@ -17,7 +17,6 @@
 #include "i18n/ShownText.h"
 
 #include <QBoxLayout>
-#include <QFile>
 #include <QPlainTextEdit>
 
 using namespace zahlora;
@@ -129,10 +128,10 @@ void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)
     if (!m_pendingMessage.isEmpty())
         Dialogs::error(window, std::exchange(m_pendingMessage, QString()));
     if (origin == DrawUpdate::Origin::Rebuild && end.keptPreviousFile) {
-        const QString kept = DrawUpdate::keptFileText(m_context.messages());
-        const QString text = end.error.isEmpty() ? kept : end.error + QLatin1Char('\n') + kept;
-        m_context.setStatusText(0, kept);
-        Dialogs::information(window, drawentry::rebuildCaption(), text);
+        // Nothing received, or what failed: either way the old file stays as it was.
+        const QString text = end.error.isEmpty() ? DrawUpdate::keptFileText(m_context.messages()) : end.error;
+        m_context.setStatusText(0, text);
+        Dialogs::information(window, drawentry::rebuildCaption(m_context.messages()), text);
     }
 
     // The newest draw becomes current and the sheet is evaluated against it.
@@ -242,7 +241,9 @@ QStringList DrawUpdatePage::checkSummary() const
 
 void DrawUpdatePage::showCheck()
 {
-    QFile file(m_context.drawFilePath());
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    m_checkMemo->setPlainText(historycheck::summary(historycheck::check(bytes)).join(QLatin1Char('\n')));
+    // The bytes as the checked reader gives them; a file it refuses shows why.
+    DrawFile file(m_context.drawFilePath());
+    const auto contents = file.read();
+    m_checkMemo->setPlainText(contents ? historycheck::summary(historycheck::check(contents->bytes)).join(QLatin1Char('\n'))
+                                       : file.errorString());
 }

@@ -4,6 +4,8 @@
 #include "SpinEdit.h"
 #include "ui_LoEingab.h"
 
+#include "history/DrawDate.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,6 +31,8 @@ LoEingab::LoEingab(QWidget *parent)
     , m_ui(new Ui::TForm3)
 {
     m_ui->setupUi(this);
+    // Only dates every reader of the draw file takes.
+    m_ui->DateTimePicker1->setDateRange(drawdate::firstDrawDate(), drawdate::lastDrawDate());
     // Edit1..Edit8 show the positions of UpDown1..UpDown8.
     for (int i = 1; i <= 8; ++i)
         nameSpinEdit(findChild<QSpinBox *>(QStringLiteral("UpDown%1").arg(i)), QStringLiteral("Edit%1").arg(i));

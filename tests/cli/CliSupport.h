@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
+
+#include <utility>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace zahlora::test {
 
@@ -14,14 +21,42 @@ struct CliRun
     QByteArray err;
 };
 
-// Runs the real zahlora-cli and waits for it.
-inline CliRun cli(const QStringList &arguments)
+// Runs the real zahlora-cli and waits for it, at most `milliseconds`: a run that takes longer is
+// killed and counts as not finished.
+inline CliRun cli(const QStringList &arguments, int milliseconds = 120000)
 {
     QProcess p;
     p.start(QStringLiteral(ZAHLORA_CLI), arguments);
-    p.waitForFinished(120000);
+    if (!p.waitForFinished(milliseconds)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return {-1, p.readAllStandardOutput(), p.readAllStandardError()};
+    }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
+}
+
+// Files that are not regular files, in `folder`: a FIFO and, where this user may make one, a
+// device node of the kind of /dev/full. Each path with the kind it has, as `nodeKind` says it.
+inline QList<std::pair<QString, char>> specialFiles(const QString &folder)
+{
+    QList<std::pair<QString, char>> made;
+    const QString fifo = QDir(folder).filePath(QStringLiteral("fifo.out"));
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0)
+        made.append({fifo, 'p'});
+    const QString device = QDir(folder).filePath(QStringLiteral("full.out"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0)
+        made.append({device, 'c'});
+    return made;
+}
+
+// 'p' a FIFO, 'c' a character device, 'f' a regular file, 'd' a folder, '-' nothing, '?' else.
+inline char nodeKind(const QString &path)
+{
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return '-';
+    return S_ISFIFO(st.st_mode) ? 'p' : S_ISCHR(st.st_mode) ? 'c' : S_ISREG(st.st_mode) ? 'f' : S_ISDIR(st.st_mode) ? 'd' : '?';
 }
 
 inline QByteArray readFile(const QString &path)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using zahlora::test::cli;
 
 namespace {
@@ -112,4 +114,107 @@ TEST(FilterCostCli, DesignParametersPrintEveryActiveCheckWithBothShares)
         EXPECT_TRUE(line->contains(QStringLiteral("Vorteil")) || line->contains(QStringLiteral("Nachteil")));
     }
     EXPECT_TRUE(out.last().startsWith(QStringLiteral("zahlora-cli filter-cost --from 2005-04-02 --to 2025-12-31")));
+}
+
+namespace {
+
+// A program folder with the bundled draw file as `drawFile` and the language files.
+class AnalysisHome
+{
+public:
+    explicit AnalysisHome(const QByteArray &drawFile)
+    {
+        QDir(m_dir.path()).mkdir(QStringLiteral("land"));
+        const QDir land(QStringLiteral(ZAHLORA_BIN_DIR "/land"));
+        for (const QString &name : land.entryList(QDir::Files))
+            QFile::copy(land.filePath(name), QDir(m_dir.path()).filePath(QStringLiteral("land/") + name));
+        if (!drawFile.isNull()) {
+            QFile f(QDir(m_dir.path()).filePath(QStringLiteral("ZahlenAU.dat")));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(drawFile);
+        }
+    }
+    QString drawFile() const { return QDir(m_dir.path()).filePath(QStringLiteral("ZahlenAU.dat")); }
+    QStringList with(const QStringList &arguments) const { return QStringList{QStringLiteral("--home"), m_dir.path()} + arguments; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The report without the fingerprint of the draw file in its closing line.
+QByteArray withoutFingerprint(const QByteArray &out)
+{
+    return out.left(out.lastIndexOf("sha256 "));
+}
+
+const QStringList analyses[] = {
+    {QStringLiteral("backtest"), QStringLiteral("--from"), QStringLiteral("2025-06-07"), QStringLiteral("--seed"), QStringLiteral("4711")},
+    {QStringLiteral("replay"), QStringLiteral("--from"), QStringLiteral("2024-06-01"), QStringLiteral("--threshold"), QStringLiteral("4"),
+     QStringLiteral("--yes")},
+    {QStringLiteral("filter-cost"), QStringLiteral("--to"), QStringLiteral("2025-12-31")},
+};
+
+} // namespace
+
+// Records that are no draws, in the middle and at the end of the file, are skipped: each analysis
+// prints what it prints for the sound file, and ends.
+TEST(AnalysesCli, ReadTheDrawFileThroughTheCheckedReader)
+{
+    const QByteArray bundled = zahlora::test::readFile(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"));
+    QByteArray damaged = bundled.left(1000 * 24);
+    QByteArray broken = bundled.mid(1000 * 24, 24);
+    broken[15] = 0; // a second supplementary number 0
+    damaged += broken + bundled.mid(1000 * 24) + QByteArray(24, '\0');
+    const AnalysisHome sound(bundled);
+    const AnalysisHome home(damaged);
+    for (const QStringList &arguments : analyses) {
+        const auto expected = cli(sound.with(arguments));
+        ASSERT_EQ(expected.exitCode, 0) << expected.err.toStdString();
+        const auto run = cli(home.with(arguments), 30000);
+        ASSERT_EQ(run.exitCode, 0) << arguments.first().toStdString() << ": " << run.err.toStdString();
+        EXPECT_EQ(withoutFingerprint(run.out), withoutFingerprint(expected.out)) << arguments.first().toStdString();
+        EXPECT_NE(run.out, expected.out) << "the fingerprint is that of the bytes read";
+    }
+}
+
+TEST(AnalysesCli, RefuseAFifoAtOnce)
+{
+    const AnalysisHome home{QByteArray()};
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.drawFile()).constData(), 0600), 0);
+    for (const QStringList &arguments : analyses) {
+        const auto run = cli(home.with(arguments), 10000);
+        EXPECT_EQ(run.exitCode, 1) << arguments.first().toStdString();
+        EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
+    }
+}
+
+// The pickers reach back to the first record of the draw file, and so do the analyses.
+TEST(AnalysesCli, StartFromTheFirstRecord)
+{
+    const auto backtest = cli(withHome({QStringLiteral("backtest"), QStringLiteral("--from"), QStringLiteral("1986-08-30"),
+                                        QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--today"),
+                                        QStringLiteral("2026-01-10")}));
+    ASSERT_EQ(backtest.exitCode, 0) << backtest.err.toStdString();
+    EXPECT_TRUE(backtest.out.contains("Bei 2053 Ziehungen")) << backtest.out.toStdString();
+
+    const auto replay = cli(withHome({QStringLiteral("replay"), QStringLiteral("--from"), QStringLiteral("1986-08-30"),
+                                      QStringLiteral("--threshold"), QStringLiteral("7")}));
+    ASSERT_EQ(replay.exitCode, 0) << replay.err.toStdString();
+    // Every draw but the newest is replayed, and each has a next draw: 2052 counted in the first of
+    // the following-draw tables.
+    const QStringList out = lines(replay.out);
+    const qsizetype next = out.indexOf(QStringLiteral("Treffer in der nächsten Ziehung:"));
+    ASSERT_GE(next, 0) << replay.out.toStdString();
+    int counted = 0;
+    for (int h = 0; h <= 6; ++h)
+        counted += out[next + 1 + h].section(QStringLiteral("=>"), 1).toInt();
+    EXPECT_EQ(counted, 2052);
+
+    const auto cost = cli(withHome({QStringLiteral("filter-cost"), QStringLiteral("--from"), QStringLiteral("1986-08-30"),
+                                    QStringLiteral("--to"), QStringLiteral("1990-01-01")}));
+    EXPECT_EQ(cost.exitCode, 0) << cost.err.toStdString();
+
+    const auto before = cli(withHome({QStringLiteral("replay"), QStringLiteral("--from"), QStringLiteral("1986-08-29")}));
+    EXPECT_EQ(before.exitCode, 2);
+    EXPECT_TRUE(before.err.contains("1986-08-30")) << before.err.toStdString();
 }

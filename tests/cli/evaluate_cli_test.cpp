@@ -67,7 +67,7 @@ TEST_F(EvaluateCli, EvaluatesRowsAgainstTheDrawOfTheDate)
 
     // The same row against the same main numbers with 7 and 8; unsorted and incomplete rows.
     r = evaluate({s("--date"), s("2025-12-24"), s("44,41,30,19,12,5"), s("5,12,,30,41,44"), s("1,22,45,3,4,8"),
-                  s("07,12,19,46,x,1")});
+                  s("07,12,19,,,1")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("row 1: 5 12 19 30 41 44 | 4 | win Div 4\n"
                                 "row 2: 5 12 - 30 41 44 |  | no\n"
@@ -145,6 +145,29 @@ TEST_F(EvaluateCli, RejectsBadInput)
     r = cli({s("--home"), empty.path(), s("evaluate"), s("1,2,3,4,5,6")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("ZahlenAU.dat")) << r.err.toStdString();
+}
+
+// A number outside 1..45 or a number twice in a row is refused with the row, not dropped.
+TEST_F(EvaluateCli, RefusesNumbersNoTipHolds)
+{
+    const struct
+    {
+        QStringList rows;
+        const char *named;
+    } cases[] = {
+        {{s("1,2,3,4,5,99")}, "Row 1"},
+        {{s("5,12,19,22,30,45"), s("0,2,3,4,5,6")}, "Row 2"},
+        {{s("5,12,19,22,30,45"), s("1,2,3,4,5,6"), s("7,8,9,7,10,11")}, "Row 3"},
+        {{s("1,2,x,4,5,6")}, "Row 1"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = evaluate(c.rows);
+        EXPECT_EQ(r.exitCode, 2) << c.rows.join(u' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+    }
+    // Empty items stay empty fields.
+    EXPECT_EQ(evaluate({s("5,12,,22,,45")}).exitCode, 0);
 }
 
 TEST(SettingsCli, PrintsTheStoredValuesInLoadOrder)

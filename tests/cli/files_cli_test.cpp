@@ -167,6 +167,20 @@ TEST_F(FilesCli, OutputOntoTheDrawFileIsRefused)
 }
 
 // Records that are not draws are skipped and counted by `info`; the export holds only draws.
+// The CSV export replaces regular files only: a FIFO or a device node named as its output is
+// refused and stays what it was.
+TEST_F(FilesCli, ExportRefusesToReplaceWhatIsNotARegularFile)
+{
+    const auto special = zahlora::test::specialFiles(home.path());
+    ASSERT_FALSE(special.isEmpty());
+    for (const auto &[path, kind] : special) {
+        const CliRun r = cli({s("--home"), QStringLiteral(ZAHLORA_BIN_DIR), s("export-csv"), path}, 20000);
+        EXPECT_EQ(r.exitCode, 1) << path.toStdString();
+        EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
+        EXPECT_EQ(zahlora::test::nodeKind(path), kind) << path.toStdString();
+    }
+}
+
 TEST_F(FilesCli, DamagedRecordsAreSkippedAndCounted)
 {
     DrawRecord good;

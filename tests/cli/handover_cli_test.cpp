@@ -175,6 +175,16 @@ TEST_F(HandoverCli, FillScriptRefusesWhatItCannotUse)
     EXPECT_TRUE(run.err.contains("none.tks"));
     EXPECT_FALSE(QFile::exists(path("out.tks")));
 
+    // The output replaces regular files only.
+    for (const auto &[special, kind] : specialFiles(home.path())) {
+        run = cli({QStringLiteral("fill-script"), QStringLiteral(ZAHLORA_BIN_DIR "/Script/Lottohelden.tks"), QStringLiteral("--tips"),
+                   path("t.tlt"), QStringLiteral("--out"), special},
+                  20000);
+        EXPECT_EQ(run.exitCode, 1) << special.toStdString();
+        EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
+        EXPECT_EQ(nodeKind(special), kind) << special.toStdString();
+    }
+
     run = cli({QStringLiteral("fill-script"), path("t.tlt"), QStringLiteral("--lottery"), QStringLiteral("monday")});
     EXPECT_EQ(run.exitCode, 2);
     run = cli({QStringLiteral("fill-script")});

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using zahlora::test::cli;
 using zahlora::test::FixtureServer;
 using zahlora::test::Script;
@@ -117,16 +119,46 @@ protected:
 
 TEST_F(Update, PrintsOneLinePerDate)
 {
-    answer("20100317", "404 Not Found\nweg\n");
     SiteProcess site = start();
     const CliRun r = update(site, "2010-03-20");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n"
                                 "2010-03-15: noch nicht da\n"
-                                "2010-03-17: failed 404 Not Found\n"
+                                "2010-03-17: noch nicht da\n"
                                 "2010-03-20: stored 1\n"
                                 "stored: 2\n"));
     EXPECT_EQ(records(), 3);
+}
+
+// A failure other than "noch nicht da" ends the update, so the next update asks for that date again
+// instead of starting after a later draw.
+TEST_F(Update, AFailedDateEndsTheUpdateAndIsAskedAgain)
+{
+    answer("20100315", "503 Service Unavailable\nweg\n");
+    SiteProcess site = start();
+    CliRun r = update(site, "2010-03-20");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n2010-03-15: failed 503 Service Unavailable\nstored: 1\n"));
+    EXPECT_EQ(records(), 2);
+    r = update(site, "2010-03-20");
+    EXPECT_TRUE(r.out.startsWith("2010-03-15: failed 503")) << r.out.toStdString();
+}
+
+// A hostile site cannot make the update store a line twice or grow the file beyond what the
+// readers take.
+TEST_F(Update, StoresEachDrawOnceAndNoOversizedAnswer)
+{
+    answer("20100313", "200 OK\nx,1,2,3,4,5,6,7,8;000000\nx,1,2,3,4,5,6,7,8;000000\nx,1,2,3,4,5,6,7,8;000000\n");
+    QByteArray flood = "200 OK\n";
+    while (flood.size() < 1024 * 1024)
+        flood += "x,9,10,11,12,13,14,15,16;000000\n";
+    answer("20100315", flood);
+    SiteProcess site = start();
+    const CliRun r = update(site, "2010-03-20");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: stored 1\n2010-03-15: stored 0\nstored: 1\n"));
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(records(), 2);
 }
 
 TEST_F(Update, TheToolsTodayStandsInForTheClock)
@@ -287,7 +319,7 @@ TEST_F(Update, SiteAddressThatIsNotHttp)
 TEST_F(Update, RebuildReplacesTheFileOnlyWhenItStoredSomething)
 {
     SiteProcess site = start();
-    CliRun r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-03-20"), QStringLiteral("--site"),
+    CliRun r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-03-21"), QStringLiteral("--site"),
                                site.address(), QStringLiteral("--today"), QStringLiteral("2010-03-24")}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith("stored: 0\nnothing stored: the previous draw file was kept\n")) << r.out.toStdString();
@@ -312,6 +344,41 @@ TEST_F(Update, RebuildFromAnUnreachableSiteKeepsTheHistory)
                                      QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("the previous draw file was kept"));
+    EXPECT_EQ(readFile(drawFile()), before);
+}
+
+// The site reads a draw file through the checked reader too: a record that is no draw is not
+// served as a draw of its date.
+TEST_F(Update, SiteServesOnlyTheDrawsOfItsDrawFile)
+{
+    zahlora::DrawRecord damaged;
+    damaged.date = zahlora::drawdate::fromDate(QDate(2010, 3, 15));
+    damaged.numbers = {1, 2, 3, 4, 5, 6, 7, 0};
+    zahlora::DrawRecord sound = damaged;
+    sound.date = zahlora::drawdate::fromDate(QDate(2010, 3, 17));
+    sound.numbers[7] = 8;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("site.dat")), damaged.encode() + sound.encode()));
+    SiteProcess site({QStringLiteral("--draws"), dir.filePath(QStringLiteral("site.dat"))});
+    ASSERT_TRUE(site.running());
+    const CliRun r = update(site, "2010-03-17");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: noch nicht da\n2010-03-15: noch nicht da\n2010-03-17: stored 1\nstored: 1\n"));
+}
+
+// A rebuild asks for the chosen date's own draw first; one that a failure ends keeps the old
+// file as it was and says what failed.
+TEST_F(Update, RebuildEndedByAFailureKeepsTheHistory)
+{
+    const QByteArray before = readFile(drawFile());
+    answer("20100317", "404 Not Found\nweg\n");
+    SiteProcess site = start();
+    const CliRun r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-03-06"),
+                                     QStringLiteral("--site"), site.address(), QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.startsWith("2010-03-06: stored 1\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("2010-03-17: failed 404 Not Found\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("the previous draw file was kept")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("17.03.2010")) << r.err.toStdString();
     EXPECT_EQ(readFile(drawFile()), before);
 }
 
@@ -350,6 +417,63 @@ TEST(Entry, EnterDeleteAndVerify)
     r = cli(args(home, {QStringLiteral("verify")}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QByteArray("records: 2\nrecord 1 (2010-03-23): draw on a Tuesday\n2010-03-20: Saturday without a draw\n"));
+}
+
+// Deletion and a merged entry change only the records of their date: a damaged record elsewhere
+// stays as it is, and the count says what was deleted.
+TEST(Entry, RewritesKeepEveryRecordOfOtherDates)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("ZahlenAU.dat"));
+    auto record = [](const QDate &date, std::array<quint8, 8> numbers) {
+        zahlora::DrawRecord r;
+        r.date = zahlora::drawdate::fromDate(date);
+        r.numbers = numbers;
+        return r.encode();
+    };
+    const QByteArray sixth = record(QDate(2010, 3, 6), {1, 2, 3, 4, 5, 6, 7, 8});
+    const QByteArray damaged = record(QDate(2010, 3, 13), {1, 2, 3, 4, 5, 6, 7, 0});
+    const QByteArray thirteenth = record(QDate(2010, 3, 13), {9, 10, 11, 12, 13, 14, 1, 2});
+    const QByteArray twentieth = record(QDate(2010, 3, 20), {21, 22, 23, 24, 25, 26, 7, 8});
+    const QByteArray damagedLater = record(QDate(2010, 3, 27), {1, 2, 3, 4, 5, 6, 0, 8});
+    ASSERT_TRUE(writeFile(path, sixth + damaged + thirteenth + twentieth + damagedLater));
+
+    CliRun r = cli(args(home, {QStringLiteral("delete"), QStringLiteral("2010-03-13")}));
+    EXPECT_EQ(r.out, QByteArray("2010-03-13: deleted 2\n"));
+    EXPECT_EQ(readFile(path), sixth + twentieth + damagedLater);
+
+    r = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-03-20"), QStringLiteral("1"), QStringLiteral("2"),
+                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                        QStringLiteral("8")}));
+    EXPECT_EQ(r.out, QByteArray("2010-03-20: replaced\n"));
+    EXPECT_EQ(readFile(path), sixth + record(QDate(2010, 3, 20), {1, 2, 3, 4, 5, 6, 7, 8}) + damagedLater);
+}
+
+// Entry takes the dates every reader takes, 1 January 1900 to 31 December 2100.
+TEST(Entry, RefusesADateNoReaderTakes)
+{
+    QTemporaryDir home;
+    for (const char *date : {"2101-01-01", "1899-12-31"}) {
+        const CliRun r = cli(args(home, {QStringLiteral("enter"), QString::fromLatin1(date), QStringLiteral("1"), QStringLiteral("2"),
+                                         QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                         QStringLiteral("7"), QStringLiteral("8")}));
+        EXPECT_EQ(r.exitCode, 1) << date;
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("31.12.2100")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("ZahlenAU.dat"))));
+    }
+}
+
+TEST(Verify, ReportsImplausibleSupplementaryNumbers)
+{
+    QTemporaryDir home;
+    CliRun r = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-03-06"), QStringLiteral("1"), QStringLiteral("2"),
+                               QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("9"),
+                               QStringLiteral("3")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = cli(args(home, {QStringLiteral("verify")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QByteArray("records: 1\nrecord 0 (2010-03-06): supplementary number 3 is also a main number\n"));
 }
 
 TEST(Verify, BundledHistoryHasOnlyItsNewYearsEveDraws)

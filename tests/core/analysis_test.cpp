@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zahlora;
 using namespace zahlora::analysis;
 using zahlora::test::draw;
@@ -517,4 +519,102 @@ TEST(ReportFiles, WrittenWholeAndReplaced)
     // A folder that does not exist: the error says where.
     EXPECT_FALSE(writeReportFile(dir.filePath(QStringLiteral("missing/Test.txt")), "x", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing/Test.txt")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The draw file as the analyses read it, and their walks over the dates
+
+namespace {
+
+// Saturdays from the first record of the bundled history, 30 August 1986, on: twenty weeks.
+QVector<DrawRecord> firstSaturdays()
+{
+    QVector<DrawRecord> records;
+    for (int week = 0; week < 20; ++week)
+        records << draw(QDate(1986, 8, 30).addDays(7 * week), {1 + week % 20, 21, 22, 23, 24, 25, 26, 27});
+    return records;
+}
+
+} // namespace
+
+// The analyses take the draw file through the checked reader: a record that is no draw is
+// skipped wherever it lies, and the fingerprint is that of the bytes read.
+TEST(AnalysisReader, SkipsRecordsThatAreNoDraws)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    QByteArray bytes;
+    for (qsizetype i = 0; i < history().size(); ++i) {
+        bytes += history()[i].encode();
+        if (i == 1000) {
+            QByteArray damaged = history()[i].encode();
+            damaged[15] = 0; // a second supplementary number 0
+            bytes += damaged;
+        }
+    }
+    bytes += QByteArray(DrawRecord::Size, '\0');
+    test::writeBytes(path, bytes);
+
+    QString error;
+    const auto loaded = loadDrawFile(path, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    ASSERT_EQ(loaded->records.size(), history().size());
+    EXPECT_TRUE(loaded->records == history());
+    EXPECT_EQ(loaded->fingerprint, fingerprint(bytes));
+}
+
+TEST(AnalysisReader, RefusesAFifoAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString error;
+    EXPECT_FALSE(loadDrawFile(fifo, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+}
+
+// A file out of order makes the chosen date's draw jump back and forth; the rounds still end.
+TEST(Backtest, EndsOnAHistoryOutOfOrder)
+{
+    BacktestInput in = backtestInput(QDate(2025, 6, 7));
+    in.records = {draw(2020, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}), draw(2025, 6, 7, {1, 2, 3, 4, 5, 6, 7, 8}),
+                  draw(2019, 1, 5, {1, 2, 3, 4, 5, 6, 7, 8})};
+    in.compute = randomTickets;
+    EXPECT_LE(backtestRounds(in.records, in.chosenDate, in.days, in.today), in.records.size() + 1);
+    Answers answers;
+    const BacktestResult r = backtest(in, answers);
+    ASSERT_EQ(r.outcome, BacktestResult::Outcome::Finished);
+    EXPECT_LE(r.rounds, in.records.size() + 1);
+    EXPECT_EQ(r.rounds, r.roundsExpected);
+}
+
+// From the first record on every round evaluates a draw of its own date: Saturday draws count in
+// the Saturday column only.
+TEST(Backtest, FromTheFirstRecordCountsSaturdaysAsSaturdays)
+{
+    BacktestInput in = backtestInput(QDate(1986, 8, 30));
+    in.records = firstSaturdays();
+    in.compute = randomTickets;
+    Answers answers;
+    const BacktestResult r = backtest(in, answers);
+    ASSERT_EQ(r.outcome, BacktestResult::Outcome::Finished);
+    EXPECT_EQ(chance::evaluatedRows(r.other), 0);
+    EXPECT_EQ(r.rounds, in.records.size());   // every later draw, then the newest again
+    EXPECT_EQ(r.rounds, r.roundsExpected);
+    EXPECT_EQ(chance::evaluatedRows(r.saturday), 5LL * r.rounds);
+}
+
+TEST(Replay, FromTheFirstRecordReplaysEveryDrawButTheNewest)
+{
+    ReplayInput in = replayInput(firstSaturdays(), QDate(1986, 8, 30));
+    Answers answers;
+    answers.threshold = QStringLiteral("7");
+    const ReplayResult r = replay(in, answers);
+    ASSERT_EQ(r.outcome, ReplayResult::Outcome::Finished);
+    EXPECT_EQ(r.rounds, in.records.size() - 1);
+    EXPECT_EQ(r.rounds, r.roundsExpected);
+    int next = 0;
+    for (int count : r.next)
+        next += count;
+    EXPECT_EQ(next, r.rounds);
 }

@@ -23,7 +23,11 @@
 #include <functional>
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace zahlora;
@@ -197,6 +201,108 @@ TEST_P(EveryWriter, FullDiskIsReportedAndTheOldFileStays)
 
 INSTANTIATE_TEST_SUITE_P(AtomicFile, EveryWriter, ::testing::ValuesIn(writerCases),
                          [](const ::testing::TestParamInfo<WriterCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// What a path names, by its kind: "fifo", "char", "socket", "folder", "file" or "none".
+std::string kindOf(const QString &path)
+{
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "none";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "char";
+    if (S_ISSOCK(st.st_mode))
+        return "socket";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+} // namespace
+
+// The writer replaces regular files only: a FIFO, a device node, a socket or a folder in its
+// place is refused with a message and stays what it was, and nothing is left beside it.
+TEST(AtomicFile, RefusesToReplaceWhatIsNotARegularFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.csv"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString socket = dir.filePath(QStringLiteral("socket.csv"));
+    ASSERT_EQ(::mknod(QFile::encodeName(socket).constData(), S_IFSOCK | 0600, 0), 0);
+    const QString device = dir.filePath(QStringLiteral("null.csv"));
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+
+    QStringList targets{fifo, folder, socket, link};
+    if (haveDevice)
+        targets << device;
+    for (const QString &target : targets) {
+        const std::string kind = kindOf(target);
+        QString error;
+        EXPECT_FALSE(atomicfile::write(target, "date\n", &error)) << target.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file")) || error.contains(QStringLiteral("folder")))
+            << target.toStdString() << ": " << error.toStdString();
+        EXPECT_EQ(kindOf(target), kind) << target.toStdString();
+    }
+    EXPECT_EQ(kindOf(QFileInfo(link).symLinkTarget()), "fifo");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+              targets.size());
+    if (!haveDevice)
+        GTEST_SKIP() << "this user may not make a device node; FIFO, socket and folder were refused";
+}
+
+// A write killed between writing and renaming leaves its temporary file; the next write of the
+// same file removes it, but nothing else beside it and no temporary file a running write holds.
+TEST(AtomicFile, LeftoverOfAKilledWriteIsRemovedByTheNextWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    writeBytes(target, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        atomicfile::setBeforeRenameHook([](const QString &) { ::_exit(0); });
+        atomicfile::write(target, "new");
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.removeOne(QStringLiteral("ZahlenAU.dat"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(atomicfile::isTemporaryName(left.first(), QStringLiteral("ZahlenAU.dat"))) << left.first().toStdString();
+    EXPECT_EQ(readBytes(target), QByteArray("old"));
+
+    // Files that only look alike stay, and so does the temporary file of a write still running.
+    const QStringList others{QStringLiteral("ZahlenAU.dat~"), QStringLiteral("ZahlenAU.dat~zahlora-ab"),
+                             QStringLiteral("ZahlenAU.dat.bak"), QStringLiteral("Tipp.txt~zahlora-abcdef")};
+    for (const QString &other : others)
+        writeBytes(dir.filePath(other), "keep");
+    const QString running = dir.filePath(QStringLiteral("ZahlenAU.dat~zahlora-Run123"));
+    writeBytes(running, "in use");
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    QString error;
+    ASSERT_TRUE(atomicfile::write(target, "new", &error)) << error.toStdString();
+    ::close(held);
+    EXPECT_EQ(readBytes(target), QByteArray("new"));
+    QStringList expected = others;
+    expected << QStringLiteral("ZahlenAU.dat") << QStringLiteral("ZahlenAU.dat~zahlora-Run123");
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+}
 
 TEST(AtomicFile, SameFileSeesThroughPathsAndLinks)
 {

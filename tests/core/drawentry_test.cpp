@@ -120,6 +120,98 @@ TEST(Entry, EnterStartsAnEmptyFileAndDeleteRemovesEveryDrawOfTheDate)
     EXPECT_EQ(DrawFile(path).recordCount(), 1);
 }
 
+// The entry takes the dates every reader takes: a record outside them would be written and then
+// skipped by every reader.
+TEST(Entry, RefusesADateOutsideTheDrawRange)
+{
+    const struct
+    {
+        QDate date;
+        bool taken;
+    } cases[] = {
+        {QDate(1899, 12, 31), false}, {QDate(1900, 1, 1), true}, {QDate(2100, 12, 31), true}, {QDate(2101, 1, 1), false}};
+    for (const auto &c : cases) {
+        QString error;
+        const auto r = drawentry::makeRecord(entry(c.date, {1, 2, 3, 4, 5, 6, 7, 8}), &error);
+        EXPECT_EQ(r.has_value(), c.taken) << c.date.toString(Qt::ISODate).toStdString();
+        if (!c.taken) {
+            EXPECT_TRUE(error.contains(QStringLiteral("01.01.1900")) && error.contains(QStringLiteral("31.12.2100")))
+                << error.toStdString();
+        } else {
+            EXPECT_TRUE(r->isDraw());
+        }
+    }
+}
+
+namespace {
+
+// A draw file with what the readers skip between its draws: reserved bytes that are not 0, a
+// record of 13 March whose second supplementary number is 0, a record whose date is no number and
+// a trailing fragment.
+struct DamagedFile
+{
+    QByteArray sixth = withReserved(draw(2010, 3, 6, {1, 2, 3, 4, 5, 6, 7, 8}).encode());
+    QByteArray thirteenthDamaged = draw(2010, 3, 13, {9, 10, 11, 12, 13, 14, 15, 0}).encode();
+    QByteArray twentieth = draw(2010, 3, 20, {21, 22, 23, 24, 25, 26, 27, 28}).encode();
+    QByteArray noDate = QByteArray::fromHex("010000000000f47f") + draw(2010, 3, 27, {1, 2, 3, 4, 5, 6, 7, 8}).encode().mid(8);
+    QByteArray thirteenth = draw(2010, 3, 13, {31, 32, 33, 34, 35, 36, 37, 38}).encode();
+    QByteArray fragment = QByteArray("\x01\x02\x03\x04\x05", 5);
+
+    QByteArray bytes() const { return sixth + thirteenthDamaged + twentieth + noDate + thirteenth + fragment; }
+
+    static QByteArray withReserved(QByteArray record)
+    {
+        record[22] = char(0x5a);
+        record[23] = char(0xa5);
+        return record;
+    }
+};
+
+} // namespace
+
+// Deletion copies every record of another date as it is, and counts what it removed.
+TEST(Entry, DeleteChangesOnlyTheRecordsOfItsDate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    const DamagedFile f;
+    test::writeBytes(path, f.bytes());
+
+    int removed = -1;
+    QString error;
+    ASSERT_TRUE(drawentry::deleteDate(path, QDate(2010, 3, 20), &removed, &error)) << error.toStdString();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(test::readBytes(path), f.sixth + f.thirteenthDamaged + f.noDate + f.thirteenth + f.fragment);
+
+    // Both records of 13 March go, the damaged one too, and both are counted.
+    ASSERT_TRUE(drawentry::deleteDate(path, QDate(2010, 3, 13), &removed, &error)) << error.toStdString();
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(test::readBytes(path), f.sixth + f.noDate + f.fragment);
+}
+
+// A merged entry writes the new draw in date order and copies every record of another date as it is.
+TEST(Entry, MergedEntryChangesOnlyTheRecordsOfItsDate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZahlenAU.dat"));
+    const DamagedFile f;
+    const DrawRecord tenth = draw(2010, 3, 10, {2, 4, 6, 8, 10, 12, 14, 16});
+    const DrawRecord thirteenth = draw(2010, 3, 13, {3, 5, 7, 9, 11, 13, 15, 17});
+
+    test::writeBytes(path, f.bytes());
+    QString error;
+    drawentry::Placement how{};
+    ASSERT_TRUE(drawentry::enter(path, tenth, &how, &error)) << error.toStdString();
+    EXPECT_EQ(how, drawentry::Placement::Inserted);
+    EXPECT_EQ(test::readBytes(path), f.sixth + tenth.encode() + f.thirteenthDamaged + f.twentieth + f.noDate + f.thirteenth + f.fragment);
+
+    // The entry replaces every record of its date, the damaged one included.
+    test::writeBytes(path, f.bytes());
+    ASSERT_TRUE(drawentry::enter(path, thirteenth, &how, &error)) << error.toStdString();
+    EXPECT_EQ(how, drawentry::Placement::Replaced);
+    EXPECT_EQ(test::readBytes(path), f.sixth + thirteenth.encode() + f.twentieth + f.noDate + f.fragment);
+}
+
 TEST(Entry, RebuildQuestion)
 {
     EXPECT_EQ(drawentry::rebuildQuestion(QDate(2010, 1, 2)),
@@ -169,6 +261,28 @@ TEST(Check, ReportsEachKindOnce)
     EXPECT_TRUE(all.contains(QStringLiteral("record 5 (2010-12-31): draw on a Friday, in place of Saturday 2011-01-01")));
     EXPECT_FALSE(all.contains(QStringLiteral("2011-01-01: Saturday"))) << "the Friday stands in for it";
     EXPECT_TRUE(all.contains(QStringLiteral("a fragment of 5 bytes")));
+}
+
+// Supplementary numbers that cannot have been drawn, and dates no reader takes, are findings.
+TEST(Check, ReportsImplausibleSupplementaryNumbersAndDatesNoReaderTakes)
+{
+    const auto report = historycheck::check(bytesOf({draw(2010, 3, 6, {1, 2, 3, 4, 5, 6, 7, 7}),
+                                                     draw(2010, 3, 13, {1, 2, 3, 4, 5, 6, 7, 3}),
+                                                     draw(2010, 3, 20, {1, 2, 3, 4, 5, 6, 7, 8}),
+                                                     draw(2101, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}),
+                                                     draw(1899, 12, 31, {1, 2, 3, 4, 5, 6, 7, 8})}));
+    QStringList texts;
+    for (const auto &f : report.findings)
+        texts << f.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("record 0 (2010-03-06): supplementary number 7 appears twice"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("record 1 (2010-03-13): supplementary number 3 is also a main number")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("record 3 (2101-01-01): date outside 1900-01-01 .. 2100-12-31"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("record 4 (1899-12-31): date outside 1900-01-01 .. 2100-12-31"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("record 2"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Saturday without a draw"))) << "dates no reader takes span no Saturdays";
+    EXPECT_EQ(report.findings.size(), 4) << all.toStdString();
 }
 
 TEST(Check, ADamagedDateIsReported)

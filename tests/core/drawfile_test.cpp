@@ -352,6 +352,25 @@ TEST_F(DrawFileTest, LegacyFileIsConvertedOnce)
     EXPECT_EQ(readBytes(path()), converted);
 }
 
+// The conversion copies every record as it is, one that is no draw too: the readers skip it, the
+// conversion does not lose it.
+TEST_F(DrawFileTest, LegacyConversionCopiesEveryRecordAsItIs)
+{
+    const QByteArray noDate = QByteArray::fromHex("010000000000f47f") + QByteArray("\x01\x02\x03\x04\x05\x06\x07\x00", 8);
+    const QByteArray zeroNumbers = three[1].encode().left(8) + QByteArray(8, '\0');
+    const QByteArray bytes = three[0].encode().left(16) + noDate + zeroNumbers + three[2].encode().left(16) + QByteArray("\x09\x09", 2);
+    writeBytes(dir.filePath(QStringLiteral("Zahlen.dat")), bytes);
+
+    ASSERT_EQ(DrawFile::convertLegacy(dir.path()), DrawFile::Conversion::Converted);
+    QByteArray expected;
+    for (int i = 0; i < 4; ++i)
+        expected += bytes.mid(i * 16, 16) + QByteArray(8, '\0');
+    EXPECT_EQ(readBytes(path()), expected);
+    DrawFile file(path());
+    EXPECT_EQ(file.readAll().value(), (QVector<DrawRecord>{three[0], three[2]}));
+    EXPECT_EQ(file.skippedRecords(), 2);
+}
+
 TEST_F(DrawFileTest, NoHistoryAtAll)
 {
     EXPECT_EQ(DrawFile::convertLegacy(dir.path()), DrawFile::Conversion::NoHistory);

@@ -6,6 +6,9 @@
 #include "history/DrawLine.h"
 #include "history/DrawSchedule.h"
 #include "history/DrawUpdate.h"
+#include "files/InputFile.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NumberAbove45", "x,1,2,3,46,5,6,7,8;000000", K::Malformed, {}, {}, "46,5,6,7,8;000000"},
         LineCase{"NumberZero", "x,1,2,3,4,5,6,0,8;000000", K::Malformed, {}, {}, "0,8;000000"},
         LineCase{"RepeatedMainNumber", "x,1,2,3,4,5,3,7,8;000000", K::Malformed, {}, {}, "1,2,3,4,5,3,7,8;000000"},
+        LineCase{"RepeatedSupplementaryNumber", "x,1,2,3,4,5,6,7,7;000000", K::Malformed, {}, {}, "1,2,3,4,5,6,7,7;000000"},
+        LineCase{"SupplementaryIsAMainNumber", "x,1,2,3,4,5,6,7,3;000000", K::Malformed, {}, {}, "1,2,3,4,5,6,7,3;000000"},
+        LineCase{"FirstSupplementaryIsAMainNumber", "x,1,2,3,4,5,6,6,8;000000", K::Malformed, {}, {}, "1,2,3,4,5,6,6,8;000000"},
         LineCase{"Blank", "  ", K::Blank, {}, {}, ""}),
     [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
 
@@ -191,17 +197,89 @@ TEST_F(Update, AsksUpToTodayAndAppends)
     EXPECT_EQ(records[1].super66, (std::array<quint8, 6>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(Update, OtherCodesAreShownAndSkipped)
+// A failure other than "noch nicht da" ends the update: a later date stored after it would make
+// the next update start beyond the failed date, and it would never be asked for again.
+TEST_F(Update, OtherCodesEndTheUpdateSoTheNextOneAsksAgain)
 {
     seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8})});
+    const QByteArray before = readBytes(path());
     DrawUpdate u(path(), QDate(2010, 3, 15), QDate(), DrawUpdate::Origin::OnDemand);
     ASSERT_TRUE(u.begin());
-    u.nextRequest();
-    const UpdateStep s = u.takeAnswer({404, QStringLiteral("Not Found"), "weg"});
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
+    const UpdateStep s = u.takeAnswer({503, QStringLiteral("Service Unavailable"), "weg"});
     EXPECT_EQ(s.kind, UpdateStep::Kind::Failed);
-    EXPECT_EQ(s.statusText, QStringLiteral("Failed : 404 Not Found"));
-    EXPECT_FALSE(s.ends);
-    EXPECT_EQ(u.nextRequest(), QDate(2010, 3, 15));
+    EXPECT_EQ(s.statusText, QStringLiteral("Failed : 503 Service Unavailable"));
+    EXPECT_TRUE(s.ends);
+    EXPECT_EQ(s.message, s.statusText) << "on demand the failure is shown in a box";
+    EXPECT_FALSE(u.nextRequest());
+    EXPECT_TRUE(u.finish().failed);
+    EXPECT_EQ(readBytes(path()), before);
+
+    DrawUpdate again(path(), QDate(2010, 3, 15), QDate(), DrawUpdate::Origin::StartUp);
+    ASSERT_TRUE(again.begin());
+    EXPECT_EQ(again.nextRequest(), QDate(2010, 3, 13));
+    const UpdateStep atStartUp = again.takeAnswer({404, QStringLiteral("Not Found"), "weg"});
+    EXPECT_TRUE(atStartUp.ends);
+    EXPECT_TRUE(atStartUp.message.isEmpty()) << "at start-up a status text only";
+}
+
+// The same line three times for one date is one draw; another line of the date is kept.
+TEST_F(Update, IdenticalLinesOfADateAreStoredOnce)
+{
+    seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8})});
+    DrawUpdate u(path(), QDate(2010, 3, 13), QDate(), DrawUpdate::Origin::OnDemand);
+    ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
+    const UpdateStep s = u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;123456\nx,1,2,3,4,5,6,7,8;123456\n"
+                                         "y,1,2,3,4,5,6,7,8;123456;Rest\nx,1,2,3,4,5,6,7,8;000000\n"));
+    EXPECT_EQ(s.kind, UpdateStep::Kind::Stored);
+    EXPECT_EQ(s.stored.size(), 2);
+    EXPECT_EQ(u.finish().stored, 2);
+    EXPECT_EQ(stored().size(), 3);
+}
+
+// An answer larger than any answer for one date: nothing of it is stored, and the update says why.
+TEST_F(Update, AnswerBeyondTheLimitStoresNothing)
+{
+    seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8})});
+    const QByteArray before = readBytes(path());
+    DrawUpdate u(path(), QDate(2010, 3, 20), QDate(), DrawUpdate::Origin::StartUp);
+    ASSERT_TRUE(u.begin());
+    ASSERT_TRUE(u.nextRequest());
+    QByteArray body;
+    while (body.size() < 4 * 1024 * 1024)
+        body += "x,1,2,3,4,5,6,7,8;123456\n";
+    const UpdateStep s = u.takeAnswer(ok(body));
+    EXPECT_EQ(s.kind, UpdateStep::Kind::Refused);
+    EXPECT_TRUE(s.stored.isEmpty());
+    EXPECT_TRUE(s.ends);
+    EXPECT_TRUE(s.message.contains(QStringLiteral("KiB"))) << s.message.toStdString();
+    EXPECT_FALSE(u.nextRequest());
+    EXPECT_TRUE(u.finish().failed);
+    EXPECT_EQ(readBytes(path()), before);
+}
+
+// The update never writes a draw file the readers would refuse.
+TEST_F(Update, DrawFileBeyondTheReadersLimitIsNotWritten)
+{
+    seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8})});
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(inputfile::MaxSize - DrawRecord::Size));   // all further records are zero
+        ASSERT_TRUE(file.seek(file.size() - DrawRecord::Size));
+        ASSERT_EQ(file.write(draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8}).encode()), DrawRecord::Size);
+    }
+    DrawUpdate u(path(), QDate(2010, 3, 13), QDate(), DrawUpdate::Origin::OnDemand);
+    ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
+    const UpdateStep s = u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;000000\nx,9,10,11,12,13,14,1,2;000000\n"));
+    EXPECT_NE(s.kind, UpdateStep::Kind::Stored);
+    EXPECT_TRUE(s.stored.isEmpty());
+    EXPECT_TRUE(s.ends);
+    EXPECT_TRUE(s.message.contains(QStringLiteral("64 MiB"))) << s.message.toStdString();
+    EXPECT_EQ(QFileInfo(path()).size(), inputfile::MaxSize - DrawRecord::Size);
+    EXPECT_EQ(u.finish().stored, 0);
 }
 
 TEST_F(Update, StopEndsBeforeTheNextRequestAndKeepsWhatWasStored)
@@ -267,7 +345,7 @@ TEST_F(Update, RebuildThatStoresNothingKeepsTheOldFile)
     const QByteArray before = readBytes(path());
     DrawUpdate u(path(), QDate(2010, 3, 20), QDate(2010, 1, 2), DrawUpdate::Origin::Rebuild);
     ASSERT_TRUE(u.begin());
-    ASSERT_EQ(u.nextRequest(), QDate(2010, 1, 4));
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 1, 2));
     EXPECT_EQ(readBytes(path()), before) << "the old file stays while the rebuild runs";
     u.takeFailure(QStringLiteral("Host not found"));
     const UpdateEnd end = u.finish();
@@ -275,11 +353,14 @@ TEST_F(Update, RebuildThatStoresNothingKeepsTheOldFile)
     EXPECT_EQ(readBytes(path()), before);
 }
 
+// The rebuild asks for the chosen date's own draw first; "noch nicht da" at the end is no failure.
 TEST_F(Update, RebuildReplacesTheFileAtItsEnd)
 {
     seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8})});
     DrawUpdate u(path(), QDate(2010, 1, 6), QDate(2010, 1, 2), DrawUpdate::Origin::Rebuild);
     ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 1, 2));
+    u.takeAnswer(ok("x,11,12,13,14,15,16,17,18;000000\n"));
     ASSERT_EQ(u.nextRequest(), QDate(2010, 1, 4));
     u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;000000\n"));
     ASSERT_EQ(u.nextRequest(), QDate(2010, 1, 6));
@@ -287,9 +368,48 @@ TEST_F(Update, RebuildReplacesTheFileAtItsEnd)
     EXPECT_EQ(stored().size(), 1) << "nothing is written before the end";
     const UpdateEnd end = u.finish();
     EXPECT_FALSE(end.keptPreviousFile);
+    EXPECT_FALSE(end.failed);
     const auto records = stored();
-    ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(records[0].date, drawdate::fromDate(QDate(2010, 1, 4)));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].date, drawdate::fromDate(QDate(2010, 1, 2)));
+    EXPECT_EQ(records[1].date, drawdate::fromDate(QDate(2010, 1, 4)));
+}
+
+// A rebuild that a failure ends keeps the old file as it was and says what failed; one the user
+// stops keeps what it received.
+TEST_F(Update, RebuildEndedByAFailureKeepsTheOldFile)
+{
+    seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8}), draw(2010, 3, 13, {9, 10, 11, 12, 13, 14, 1, 2})});
+    const QByteArray before = readBytes(path());
+    const auto answers = [](DrawUpdate &u, bool stop) {
+        ASSERT_EQ(u.nextRequest(), QDate(2010, 1, 2));
+        u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;000000\n"));
+        if (stop)
+            u.stop();
+        if (auto date = u.nextRequest()) {
+            EXPECT_EQ(*date, QDate(2010, 1, 4));
+            u.takeAnswer({404, QStringLiteral("Not Found"), "weg"});
+        }
+        EXPECT_FALSE(u.nextRequest());
+    };
+
+    DrawUpdate failed(path(), QDate(2010, 3, 20), QDate(2010, 1, 2), DrawUpdate::Origin::Rebuild);
+    ASSERT_TRUE(failed.begin());
+    answers(failed, false);
+    const UpdateEnd end = failed.finish();
+    EXPECT_TRUE(end.failed);
+    EXPECT_TRUE(end.keptPreviousFile);
+    EXPECT_TRUE(end.error.contains(QStringLiteral("404"))) << end.error.toStdString();
+    EXPECT_TRUE(end.error.contains(QStringLiteral("04.01.2010"))) << end.error.toStdString();
+    EXPECT_EQ(readBytes(path()), before);
+
+    DrawUpdate stopped(path(), QDate(2010, 3, 20), QDate(2010, 1, 2), DrawUpdate::Origin::Rebuild);
+    ASSERT_TRUE(stopped.begin());
+    answers(stopped, true);
+    const UpdateEnd stopEnd = stopped.finish();
+    EXPECT_TRUE(stopEnd.stopped);
+    EXPECT_FALSE(stopEnd.keptPreviousFile);
+    EXPECT_EQ(stored().size(), 1);
 }
 
 TEST_F(Update, FridayNewYearsEveAsNewestDoesNotRepeatItself)

@@ -33,9 +33,9 @@ using namespace zahlora;
 
 namespace {
 
-// The first and the last line of the fixed texts.
+// The first line of the fixed texts; they run to the end of the table, whose length the test
+// does not fix (every topic appends its own lines).
 constexpr int firstFixed = message::computationFinished;
-constexpr int lastFixed = message::httpNotWhole;
 
 MessageTable table(const char *code)
 {
@@ -59,11 +59,11 @@ TEST(FixedTexts, EveryLanguageIsFilledAndKeepsThePlaceholders)
 {
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     const MessageTable german = table("de");
-    ASSERT_EQ(german.lines().size(), lastFixed + 1);
+    ASSERT_GT(german.lines().size(), message::computationNoWindow);
     for (const language::Language &l : language::languages) {
         const MessageTable m = table(l.code);
         ASSERT_EQ(m.lines().size(), german.lines().size()) << l.code;
-        for (int i = firstFixed; i <= lastFixed; ++i) {
+        for (int i = firstFixed; i < german.lines().size(); ++i) {
             const QString text = m.message(i);
             EXPECT_FALSE(text.trimmed().isEmpty()) << l.code << " " << i;
             EXPECT_EQ(text, text.trimmed()) << l.code << " " << i;

@@ -3,6 +3,7 @@
 #include "LottoZahlen.h"
 #include "UiTestSupport.h"
 
+#include "analysis/AnalysisSupport.h"
 #include "i18n/MessageIndex.h"
 
 #include <QCheckBox>
@@ -35,6 +36,20 @@ QStringList reportLines(const QString &path)
     return lines;
 }
 
+// The lines zahlora-cli prints for the arguments of a report's closing line.
+QStringList printedBy(const QString &closingLine, const QString &home)
+{
+    const QStringList arguments = closingLine.section(QStringLiteral("  #"), 0, 0).mid(12).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QProcess cli;
+    cli.start(QStringLiteral(ZAHLORA_CLI), QStringList{QStringLiteral("--home"), home} + arguments);
+    if (!cli.waitForFinished(120000) || cli.exitCode() != 0)
+        return {QStringLiteral("zahlora-cli failed: ") + QString::fromUtf8(cli.readAllStandardError())};
+    QStringList printed = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (!printed.isEmpty() && printed.last().isEmpty())
+        printed.removeLast();
+    return printed;
+}
+
 } // namespace
 
 class AnalysisTest : public test::WindowTest
@@ -45,6 +60,7 @@ private:
     QString homeFile(const QString &name) const { return m_home->filePath(name); }
     void choose(const QDate &date) { child<QDateEdit>("DateTimePicker1")->setDate(date); }
     AnalysisPage &page() const { return m_window->analysis(); }
+    QStringList printedBy(const QString &closingLine) const { return ::printedBy(closingLine, m_home->path()); }
 
 private slots:
     void init()
@@ -111,6 +127,47 @@ private slots:
         if (!printed.isEmpty() && printed.last().isEmpty())
             printed.removeLast();
         QCOMPARE(lines, printed);
+    }
+
+    // The window and zahlora-cli run the same analyses: for each start date the window's report is
+    // what its closing line prints, and that line names the date the user chose.
+    void analysesAreTheCommandLinesAnalyses_data()
+    {
+        QTest::addColumn<QDate>("chosen");
+        QTest::newRow("today") << QDate(2026, 1, 10);
+        QTest::newRow("between the two newest draws") << QDate(2025, 12, 25);
+        QTest::newRow("the newest draw") << QDate(2025, 12, 27);
+        QTest::newRow("the first record") << QDate(1986, 8, 30);
+        QTest::newRow("8 November 1986") << QDate(1986, 11, 8);
+        QTest::newRow("a date in 2010") << QDate(2010, 6, 15);
+    }
+
+    void analysesAreTheCommandLinesAnalyses()
+    {
+        QFETCH(QDate, chosen);
+        const QString from = QStringLiteral("--from ") + chosen.toString(Qt::ISODate) + QLatin1Char(' ');
+
+        choose(chosen);
+        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), chosen);
+        Dialogs::scriptAnswers({QStringLiteral("4711")});
+        child<QPushButton>("BitBtn9")->click();
+        page().waitForAnalysis();
+        const QStringList backtest = reportLines(homeFile(AnalysisPage::backtestReportName()));
+        QVERIFY2(!backtest.isEmpty(), qPrintable(Dialogs::shown().join(QLatin1Char('\n'))));
+        QVERIFY2(backtest.last().contains(from), qPrintable(backtest.last()));
+        QCOMPARE(backtest, printedBy(backtest.last()));
+
+        choose(chosen);
+        Dialogs::scriptAnswers({QStringLiteral("7")});
+        child<QPushButton>("BitBtn19")->click();
+        QFile rtf(homeFile(AnalysisPage::replayReportName()));
+        QVERIFY2(rtf.open(QIODevice::ReadOnly), qPrintable(Dialogs::shown().join(QLatin1Char('\n'))));
+        const QByteArray replay = rtf.readAll();
+        const qsizetype closing = replay.indexOf("zahlora-cli replay ");
+        QVERIFY(closing > 0);
+        const QString line = QString::fromLatin1(replay.mid(closing, replay.indexOf("\\par", closing) - closing));
+        QVERIFY2(line.contains(from), qPrintable(line));
+        QCOMPARE(replay, analysis::richTextReport(printedBy(line)));
     }
 
     void stoppedBacktestWritesNoReport()

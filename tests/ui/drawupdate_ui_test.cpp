@@ -347,11 +347,51 @@ private slots:
         // The old file stays while the rebuild runs.
         QCOMPARE(stored().size(), 3);
         QVERIFY(waitForUpdate());
-        // The chosen Saturday itself is not asked for.
-        QCOMPARE(isoDates(stored()), isoDates(siteDraws().mid(1)));
+        // The chosen Saturday's own draw is asked for first.
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
-        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 6"));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 7"));
         QCOMPARE(Dialogs::shown().size(), 1);
+    }
+
+    // A rebuild that a failed request ends keeps the old file as it was and says what failed.
+    void rebuildEndedByAFailureKeepsTheFile()
+    {
+        QTemporaryDir answers;
+        QFile failing(answers.filePath(QStringLiteral("20251217.txt")));
+        QVERIFY(failing.open(QIODevice::WriteOnly));
+        failing.write("404 Not Found\nweg\n");
+        failing.close();
+        const QString siteFile = m_home->filePath(QStringLiteral("site.dat"));
+        QVERIFY(DrawFile(siteFile).rewrite(siteDraws()));
+        test::SiteProcess site({QStringLiteral("--draws"), siteFile, QStringLiteral("--answers"), answers.path()});
+        QVERIFY(site.running());
+
+        start(site.address());
+        const QByteArray before = readBytes(drawFile());
+        choose(QDate(2025, 12, 13));
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::Yes)});
+        child<QPushButton>("BitBtn2")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(readBytes(drawFile()), before);
+        const QString told = Dialogs::shown().join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(QStringLiteral("17.12.2025")) && told.contains(QStringLiteral("404")), qPrintable(told));
+        QVERIFY2(Dialogs::shown().last().startsWith(QStringLiteral("information: ")), qPrintable(told));
+        QVERIFY2(Dialogs::shown().last().contains(QStringLiteral("bleibt erhalten")), qPrintable(told));
+    }
+
+    // The entry dialog's date takes the dates every reader takes.
+    void entryDateIsLimitedToTheDrawRange()
+    {
+        start(m_site->address());
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::No)});
+        child<QPushButton>("BitBtn8")->click();
+        auto *dialog = m_window->findChild<LoEingab *>();
+        QVERIFY(dialog);
+        auto *date = dialog->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+        QVERIFY(date);
+        QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(date->maximumDate(), QDate(2100, 12, 31));
     }
 
     void rebuildThatStoresNothingKeepsTheFile()

@@ -1,10 +1,10 @@
 #include "analysis/AnalysisSupport.h"
 
 #include "files/AtomicFile.h"
+#include "history/DrawFile.h"
 #include "i18n/MessageIndex.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 namespace zahlora::analysis {
 
@@ -15,26 +15,18 @@ QString fingerprint(const QByteArray &drawFileBytes)
 
 std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error, const MessageTable &messages)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    DrawFile file(path);
+    auto contents = file.read();
+    if (!contents) {
         if (error)
             *error = messages.message(zahlora::message::drawFileCannotOpen, QStringLiteral("Cannot open the draw file '%1': %2"))
-                         .arg(path, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = messages.message(zahlora::message::drawFileCannotRead, QStringLiteral("Cannot read the draw file '%1': %2"))
-                         .arg(path, file.errorString());
+                         .arg(path, file.failureReason());
         return std::nullopt;
     }
     LoadedDrawFile loaded;
-    const qsizetype count = bytes.size() / DrawRecord::Size; // a trailing fragment is no record
-    loaded.records.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        loaded.records.append(DrawRecord::decode(bytes.constData() + i * DrawRecord::Size));
-    loaded.fingerprint = fingerprint(bytes);
+    loaded.records = std::move(contents->draws);
+    loaded.skipped = contents->skipped;
+    loaded.fingerprint = fingerprint(contents->bytes);
     return loaded;
 }
 

@@ -85,13 +85,16 @@ struct Hooks
 // The first 16 hexadecimal digits of the SHA-256 of the draw file's bytes.
 QString fingerprint(const QByteArray &drawFileBytes);
 
-// The draw file read once: its records and its fingerprint.
+// The draw file read once through the checked reader (DrawFile::read): its draws, the records
+// that are no draws and were skipped, and the fingerprint of the bytes read.
 struct LoadedDrawFile
 {
     QVector<DrawRecord> records;
+    qint64 skipped = 0;
     QString fingerprint;
 };
-// nullopt when the file cannot be read; *error then says why, in the language of `messages`.
+// nullopt when the file cannot be read (missing, no regular file, larger than the readers take);
+// *error then says why, in the language of `messages`.
 std::optional<LoadedDrawFile> loadDrawFile(const QString &path, QString *error, const MessageTable &messages = {});
 
 // Why an analysis refuses to start, in the language of `messages` (English without a table).

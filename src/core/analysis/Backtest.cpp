@@ -40,10 +40,11 @@ int stepDays(const WeekdaySelection &days)
     return days.saturday && days.wednesday ? 3 : 6;
 }
 
-// A date the end-date picker takes; before its earliest date it keeps the date it had.
-QDate pickerDate(const QDate &wanted, const QDate &had)
+// A date the end-date picker takes; before its earliest date (the first record's, or the design's
+// 8 November 1986 when the history begins later) it keeps the date it had.
+QDate pickerDate(const QDate &wanted, const QDate &had, const QDate &earliest)
 {
-    return wanted.isValid() && wanted >= computation::earliestPickerDate() ? wanted : had;
+    return wanted.isValid() && wanted >= earliest ? wanted : had;
 }
 
 // The evaluation of the chosen date: the record made current and the picker's date afterwards.
@@ -56,7 +57,17 @@ struct Chosen
 Chosen evaluateChosenDate(const QVector<DrawRecord> &records, const QDate &picker)
 {
     const int index = navigation::indexForDate(records, picker);
-    return {index, index < 0 ? picker : pickerDate(drawdate::toDate(records[index].date), picker)};
+    return {index,
+            index < 0 ? picker : pickerDate(drawdate::toDate(records[index].date), picker, earliestWindowDate(records))};
+}
+
+// The rounds end when an evaluation no longer moves the picker. In a history in date order each
+// round reaches a later draw until the newest, which is evaluated once more: at most one round
+// per draw and one over. A history out of order can send the picker back and forth for ever; the
+// rounds end there too.
+qsizetype roundLimit(const QVector<DrawRecord> &records)
+{
+    return records.size() + 1;
 }
 
 // Every line of the Part's table with its counts, the line of six hits without a companion.
@@ -90,7 +101,7 @@ int backtestRounds(const QVector<DrawRecord> &records, const QDate &chosenDate, 
     QDate p = chosenDate;
     QDate q = today;
     int rounds = 0;
-    while (q != p) {
+    while (q != p && rounds < roundLimit(records)) {
         q = p;
         picker = evaluateChosenDate(records, picker.addDays(stepDays(days))).picker;
         p = picker;
@@ -189,7 +200,7 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
     QDate q = input.today;
     int gewinn = 4; // the first round always computes
     QDate picker = chosen.picker;
-    while (q != p) {
+    while (q != p && result.rounds < roundLimit(input.records)) {
         if (hooks.stopRequested()) {
             result.outcome = BacktestResult::Outcome::Stopped;
             return result;
@@ -226,8 +237,9 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
         result.evaluation = komplettcheck(result.sheet, result.current.zahl, true);
         applySortedRows(result.sheet, result.evaluation);
 
-        // 5. The counts, by the weekday of the picker's date.
-        const int weekday = drawdate::weekdayNumber(picker);
+        // 5. The counts, by the weekday of the draw evaluated (the picker's date, whenever the
+        // picker takes the draw's date).
+        const int weekday = drawdate::weekdayNumber(input.records[chosen.index].date);
         HitStatistics &column = weekday == 7 || weekday == 1 ? result.saturday : result.other;
         gewinn = 0;
         for (size_t h = 0; h <= 6; ++h) {

@@ -427,7 +427,7 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     const int newest = navigation::indexForDate(records, input.windowEnd);
     result.from = input.windowStart;
     const QDate newestDate = drawdate::toDate(records[newest].date);
-    result.to = newestDate.isValid() && newestDate >= computation::earliestPickerDate() ? newestDate : input.windowEnd;
+    result.to = newestDate.isValid() && newestDate >= earliestWindowDate(records) ? newestDate : input.windowEnd;
     const double from = drawdate::fromDate(input.windowStart);
     const Context now = contextAt(records, newest, from, input.days, recentN);
     bool stopped = false;

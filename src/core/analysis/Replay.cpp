@@ -50,9 +50,11 @@ QStringList replayArguments(const ReplayInput &input, int threshold)
 
 namespace {
 
-QDate pickerDate(const QDate &wanted, const QDate &had)
+// The picker takes dates from the first record on (or from the design's 8 November 1986 when the
+// history begins later); before that it keeps the date it had.
+QDate pickerDate(const QDate &wanted, const QDate &had, const QDate &earliest)
 {
-    return wanted.isValid() && wanted >= computation::earliestPickerDate() ? wanted : had;
+    return wanted.isValid() && wanted >= earliest ? wanted : had;
 }
 
 // The navigation part of a round (steps 6 and 7): up to three steps forward, each advanced when
@@ -68,10 +70,11 @@ struct RoundSteps
 RoundSteps stepRound(const QVector<DrawRecord> &records, int current, const QDate &picker, const WeekdaySelection &days)
 {
     RoundSteps s;
+    const QDate earliest = earliestWindowDate(records);
     auto step = [&](int from, QDate &at) {
         const int to = navigation::nextIndex(records, from, days);
         const QDate before = at;
-        at = pickerDate(drawdate::toDate(records[to].date), at);
+        at = pickerDate(drawdate::toDate(records[to].date), at, earliest);
         return std::pair{to, at > before};
     };
     QDate at = picker;
@@ -147,7 +150,7 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
 
     // 1. The chosen date's draw becomes current; 2. the first end mark.
     int current = navigation::indexForDate(records, input.chosenDate);
-    QDate picker = pickerDate(drawdate::toDate(records[current].date), input.chosenDate);
+    QDate picker = pickerDate(drawdate::toDate(records[current].date), input.chosenDate, earliestWindowDate(records));
     result.current.show(records[current], current, navigation::chosenDateSeparator);
     result.endDate = picker;
     double endMark = drawdate::fromDate(picker.addDays(10));
@@ -161,12 +164,16 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
         return refuse(thresholdErrorText(answerText));
     result.threshold = *threshold;
 
+    // Each round replays another draw, so there are never more rounds than draws, whatever order
+    // the file holds them in.
+    const qsizetype roundLimit = records.size();
+
     // The rounds to expect, from the same steps without the scans.
     {
         int c = current;
         QDate pk = picker;
         double mark = endMark;
-        while (records[c].date < mark) {
+        while (records[c].date < mark && result.roundsExpected < roundLimit) {
             ++result.roundsExpected;
             mark = records.last().date;
             const RoundSteps s = stepRound(records, c, pk, input.days);
@@ -187,7 +194,7 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
     Progress progress;
     progress.roundsExpected = result.roundsExpected;
 
-    while (records[current].date < endMark) {
+    while (records[current].date < endMark && result.rounds < roundLimit) {
         if (hooks.stopRequested()) {
             result.outcome = ReplayResult::Outcome::Stopped;
             return result;

@@ -4,6 +4,8 @@
 #include "history/DrawFile.h"
 #include "i18n/MessageIndex.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace zahlora::drawentry {
@@ -41,8 +43,15 @@ std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error, const M
             *error = text;
         return std::nullopt;
     };
-    if (!entry.date.isValid() || entry.date <= drawdate::epoch())
+    if (!entry.date.isValid())
         return refuse(messages.message(message::entryBadDate, QStringLiteral("The draw date is not a valid date.")));
+    // Every reader skips a record dated outside this range: it would vanish once written.
+    if (entry.date < drawdate::firstDrawDate() || entry.date > drawdate::lastDrawDate())
+        return refuse(messages
+                          .message(message::entryDateOutOfRange,
+                                   QStringLiteral("The draw date %1 does not lie between %2 and %3."))
+                          .arg(drawdate::shortDate(entry.date), drawdate::shortDate(drawdate::firstDrawDate()),
+                               drawdate::shortDate(drawdate::lastDrawDate())));
     DrawRecord r;
     r.date = drawdate::fromDate(entry.date);
     for (int i = 0; i < 8; ++i) {
@@ -79,78 +88,125 @@ std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error, const M
     return r;
 }
 
-Merge merge(const QVector<DrawRecord> &records, const DrawRecord &entered)
+namespace {
+
+// Wednesday draws began on 4 June 1986: a record on a Wednesday before that is no draw.
+bool isWednesdayBeforeTheirTime(double date)
 {
-    Merge m;
-    if (records.isEmpty() || entered.date > records.last().date) {
-        m.records = records;
-        m.records.append(entered);
+    static const double limit = drawdate::fromDate(QDate(1986, 6, 4));
+    return date < limit && drawdate::weekdayNumber(date) == 4;
+}
+
+double dateOf(const QByteArray &bytes, qsizetype record)
+{
+    return DrawRecord::decode(bytes.constData() + record * DrawRecord::Size).date;
+}
+
+} // namespace
+
+MergedBytes mergeInto(const QByteArray &fileBytes, const DrawRecord &entered)
+{
+    MergedBytes m;
+    const qsizetype count = fileBytes.size() / DrawRecord::Size;
+    const qsizetype whole = count * DrawRecord::Size;
+    const QVector<DrawRecord> draws = DrawFile::decodeDraws(fileBytes);
+    bool dateHeld = false;   // by a record, a damaged one too: it is replaced
+    for (qsizetype i = 0; i < count && !dateHeld; ++i)
+        dateHeld = dateOf(fileBytes, i) == entered.date;
+    if (!dateHeld && (draws.isEmpty() || entered.date > draws.last().date)) {
+        m.bytes = fileBytes.left(whole) + entered.encode();
         m.placement = Placement::Appended;
         return m;
     }
-    const double wednesdayLimit = drawdate::fromDate(QDate(1986, 6, 4));
     bool written = false;
     bool replaced = false;
-    m.records.reserve(records.size() + 1);
-    for (const DrawRecord &r : records) {
-        if (r.date < wednesdayLimit && drawdate::weekdayNumber(r.date) == 4)
+    m.bytes.reserve(fileBytes.size() + DrawRecord::Size);
+    for (qsizetype i = 0; i < count; ++i) {
+        const double date = dateOf(fileBytes, i);
+        if (isWednesdayBeforeTheirTime(date))
             continue;
-        if (!written && r.date >= entered.date) {
-            m.records.append(entered);
+        if (!written && date >= entered.date) {
+            m.bytes += entered.encode();
             written = true;
         }
-        if (r.date == entered.date) {
+        if (date == entered.date) {
             replaced = true;
             continue;
         }
-        m.records.append(r);
+        m.bytes += fileBytes.mid(i * DrawRecord::Size, DrawRecord::Size);
     }
-    // A history out of order may hold no kept draw after the new one: the entry is not lost.
+    // A history out of order may hold no kept record after the new one: the entry is not lost.
     if (!written)
-        m.records.append(entered);
+        m.bytes += entered.encode();
+    m.bytes += fileBytes.mid(whole);
     m.placement = replaced ? Placement::Replaced : Placement::Inserted;
+    return m;
+}
+
+RemovedBytes removeDate(const QByteArray &fileBytes, const QDate &date)
+{
+    RemovedBytes r;
+    const double day = drawdate::fromDate(date);
+    const qsizetype count = fileBytes.size() / DrawRecord::Size;
+    r.bytes.reserve(fileBytes.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (dateOf(fileBytes, i) == day)
+            ++r.removed;
+        else
+            r.bytes += fileBytes.mid(i * DrawRecord::Size, DrawRecord::Size);
+    }
+    r.bytes += fileBytes.mid(count * DrawRecord::Size);
+    return r;
+}
+
+Merge merge(const QVector<DrawRecord> &records, const DrawRecord &entered)
+{
+    QByteArray bytes;
+    for (const DrawRecord &r : records)
+        bytes += r.encode();
+    const MergedBytes merged = mergeInto(bytes, entered);
+    Merge m;
+    m.placement = merged.placement;
+    for (qsizetype at = 0; at + DrawRecord::Size <= merged.bytes.size(); at += DrawRecord::Size)
+        m.records.append(DrawRecord::decode(merged.bytes.constData() + at));
     return m;
 }
 
 bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error)
 {
     DrawFile file(drawFilePath);
-    QVector<DrawRecord> records;
-    if (file.exists()) {
-        const auto read = file.readAll();
-        if (!read) {
+    QByteArray bytes;
+    if (QFileInfo::exists(drawFilePath) || QFileInfo(drawFilePath).isSymLink()) {
+        const auto contents = file.read();
+        if (!contents) {
             *error = file.errorString();
             return false;
         }
-        records = *read;
+        bytes = contents->bytes;
     }
-    const Merge m = merge(records, entered);
+    const MergedBytes m = mergeInto(bytes, entered);
     if (placement)
         *placement = m.placement;
-    const bool ok = m.placement == Placement::Appended ? file.append({entered}) : file.rewrite(m.records);
-    if (!ok)
+    if (!file.writeBytes(m.bytes)) {
         *error = file.errorString();
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error)
 {
     DrawFile file(drawFilePath);
-    const auto read = file.readAll();
-    if (!read) {
+    const auto contents = file.read();
+    if (!contents) {
         *error = file.errorString();
         return false;
     }
-    const double day = drawdate::fromDate(date);
-    QVector<DrawRecord> kept;
-    kept.reserve(read->size());
-    for (const DrawRecord &r : *read)
-        if (r.date != day)
-            kept.append(r);
-    *removed = int(read->size() - kept.size());
-    if (*removed == 0)
+    const RemovedBytes r = removeDate(contents->bytes, date);
+    *removed = r.removed;
+    if (r.removed == 0)
         return true;
-    if (!file.rewrite(kept)) {
+    if (!file.writeBytes(r.bytes)) {
         *error = file.errorString();
         return false;
     }
@@ -174,5 +230,6 @@ QString notStoredText(const MessageTable &messages)
 {
     return messages.message(message::entryNotStored, QStringLiteral("Es wurde nichts gespeichert."));
 }
+
 
 } // namespace zahlora::drawentry

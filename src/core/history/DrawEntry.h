@@ -34,18 +34,41 @@ struct Entry
     std::array<QString, 6> digits;     // the six Super 66 fields as typed
 };
 
-// Checks an entry and builds the record: all eight numbers 1..45 (the readers skip a record with
-// anything else), six different main numbers, each digit field a number 0..9 (an empty field
-// counts as 0). The main numbers are sorted ascending; the supplementary numbers keep their
-// places. nullopt with *error when the entry is refused, in the language of `messages`
-// (English without a table).
+// Checks an entry and builds the record: a date from 1 January 1900 to 31 December 2100, all
+// eight numbers 1..45 (the readers skip a record with anything else), six different main numbers,
+// each digit field a number 0..9 (an empty field counts as 0). The main numbers are sorted
+// ascending; the supplementary numbers keep their places. nullopt with *error when the entry is
+// refused, in the language of `messages` (English without a table).
 std::optional<DrawRecord> makeRecord(const Entry &entry, QString *error, const MessageTable &messages = {});
 
 enum class Placement { Appended, Inserted, Replaced };
 
-// The history after an entry: appended when the new draw is later than the newest stored one,
-// otherwise merged in date order, replacing every draw of the same date. A merge drops stored
-// Wednesday draws dated before 4 June 1986 (they were never drawn).
+// The rewrites work on the bytes of the draw file, so that each changes only what it is about:
+// every record of another date stays byte for byte, one that is no draw (a damaged date, a number
+// 0, reserved bytes that are not 0) included, and so does a trailing fragment.
+
+// The file after an entry: appended when the new draw is later than the newest stored draw and
+// no record holds its date (a trailing fragment is overwritten, as DrawFile::append does),
+// otherwise merged in date order:
+// written before the first record dated on or after it, replacing every record of the same date.
+// A merge drops stored records dated on a Wednesday before 4 June 1986 (there were no Wednesday
+// draws then).
+struct MergedBytes
+{
+    QByteArray bytes;
+    Placement placement = Placement::Appended;
+};
+MergedBytes mergeInto(const QByteArray &fileBytes, const DrawRecord &entered);
+
+// The file without the records of a date; `removed` counts them (damaged ones of that date too).
+struct RemovedBytes
+{
+    QByteArray bytes;
+    int removed = 0;
+};
+RemovedBytes removeDate(const QByteArray &fileBytes, const QDate &date);
+
+// mergeInto() on the draws of a history, for callers that hold draws rather than a file.
 struct Merge
 {
     QVector<DrawRecord> records;
@@ -53,13 +76,13 @@ struct Merge
 };
 Merge merge(const QVector<DrawRecord> &records, const DrawRecord &entered);
 
-// Writes an entry into the draw file: an append, or a rewrite of the whole file through the
-// atomic replacement. A missing draw file is created. False with *error on a write failure
-// (the file is then as it was).
+// Writes an entry into the draw file: one read, mergeInto(), one atomic write. A missing draw
+// file is created; an existing one is read through the checked reader. False with *error when
+// it cannot be read or written (the file is then as it was).
 bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error);
 
-// Deletes every draw of the date through the atomic replacement. *removed gets the number of
-// draws deleted; a date without draws leaves the file untouched.
+// Deletes every record of the date: one read, removeDate(), one atomic write. *removed gets the
+// number of records deleted; a date without records leaves the file untouched.
 bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error);
 
 // The rebuild's question: caption and text of the Yes/No box, the date as `locale` writes it

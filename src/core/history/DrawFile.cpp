@@ -16,6 +16,7 @@ DrawFile::DrawFile(QString path)
 
 bool DrawFile::fail(const QString &what, const QString &reason)
 {
+    m_reason = reason;
     m_error = QStringLiteral("%1 '%2': %3").arg(what, QDir::toNativeSeparators(m_path), reason);
     return false;
 }
@@ -30,27 +31,48 @@ qint64 DrawFile::recordCount() const
     return QFileInfo(m_path).size() / DrawRecord::Size;
 }
 
-std::optional<QVector<DrawRecord>> DrawFile::readAll()
+QVector<DrawRecord> DrawFile::decodeDraws(const QByteArray &bytes, qint64 *skipped)
+{
+    const qsizetype count = bytes.size() / DrawRecord::Size;
+    QVector<DrawRecord> draws;
+    draws.reserve(count);
+    qint64 others = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const DrawRecord record = DrawRecord::decode(bytes.constData() + i * DrawRecord::Size);
+        if (record.isDraw())
+            draws.append(record);
+        else
+            ++others;
+    }
+    if (skipped)
+        *skipped = others;
+    return draws;
+}
+
+std::optional<DrawFile::Contents> DrawFile::read()
 {
     m_skipped = 0;
     QString reason;
-    const auto bytes = inputfile::read(m_path, inputfile::MaxSize, &reason);
+    auto bytes = inputfile::read(m_path, inputfile::MaxSize, &reason);
     if (!bytes) {
         fail(QStringLiteral("Cannot read the draw file"), reason);
         return std::nullopt;
     }
     m_error.clear();
-    const qsizetype count = bytes->size() / DrawRecord::Size;
-    QVector<DrawRecord> records;
-    records.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const DrawRecord record = DrawRecord::decode(bytes->constData() + i * DrawRecord::Size);
-        if (record.isDraw())
-            records.append(record);
-        else
-            ++m_skipped;
-    }
-    return records;
+    m_reason.clear();
+    Contents contents;
+    contents.bytes = std::move(*bytes);
+    contents.draws = decodeDraws(contents.bytes, &contents.skipped);
+    m_skipped = contents.skipped;
+    return contents;
+}
+
+std::optional<QVector<DrawRecord>> DrawFile::readAll()
+{
+    auto contents = read();
+    if (!contents)
+        return std::nullopt;
+    return std::move(contents->draws);
 }
 
 std::optional<DrawRecord> DrawFile::readAt(qint64 index, qint64 *actualIndex)
@@ -76,12 +98,12 @@ bool DrawFile::append(const QVector<DrawRecord> &records)
     }
     for (const DrawRecord &r : records)
         bytes += r.encode();
-    return replaceWith(bytes);
+    return writeBytes(bytes);
 }
 
 bool DrawFile::createEmpty()
 {
-    return replaceWith(QByteArray());
+    return writeBytes(QByteArray());
 }
 
 bool DrawFile::rewrite(const QVector<DrawRecord> &records)
@@ -90,15 +112,21 @@ bool DrawFile::rewrite(const QVector<DrawRecord> &records)
     bytes.reserve(records.size() * DrawRecord::Size);
     for (const DrawRecord &r : records)
         bytes += r.encode();
-    return replaceWith(bytes);
+    return writeBytes(bytes);
 }
 
-bool DrawFile::replaceWith(const QByteArray &bytes)
+bool DrawFile::writeBytes(const QByteArray &bytes)
 {
+    // A file the readers refuse would lose every draw in it, the ones written before included.
+    if (bytes.size() > inputfile::MaxSize)
+        return fail(QStringLiteral("Cannot write the draw file"),
+                    QStringLiteral("it would grow beyond %1, more than any reader takes; nothing was written")
+                        .arg(inputfile::sizeText(inputfile::MaxSize)));
     QString reason;
     if (!atomicfile::write(m_path, bytes, &reason))
         return fail(QStringLiteral("Cannot write the draw file"), reason);
     m_error.clear();
+    m_reason.clear();
     return true;
 }
 
@@ -134,12 +162,14 @@ DrawFile::Conversion DrawFile::convertLegacy(const QString &home, QString *error
         return Conversion::Failed;
     }
     const QByteArray &bytes = *legacyBytes;
-    QVector<DrawRecord> records;
+    // Byte for byte: a record that is no draw stays what it was, for verify to show.
+    QByteArray converted;
     const qsizetype count = bytes.size() / DrawRecord::LegacySize;
-    records.reserve(count);
+    converted.reserve(count * DrawRecord::Size);
     for (qsizetype i = 0; i < count; ++i)
-        records.append(DrawRecord::decodeLegacy(bytes.constData() + i * DrawRecord::LegacySize));
-    if (!target.rewrite(records)) {
+        converted += bytes.mid(i * DrawRecord::LegacySize, DrawRecord::LegacySize)
+                     + QByteArray(DrawRecord::Size - DrawRecord::LegacySize, '\0');
+    if (!target.writeBytes(converted)) {
         if (error)
             *error = target.errorString();
         return Conversion::Failed;

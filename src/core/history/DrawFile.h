@@ -2,6 +2,7 @@
 
 #include "history/DrawRecord.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -28,14 +29,32 @@ public:
     // Number of whole records; a trailing fragment shorter than a record is not counted.
     qint64 recordCount() const;
 
-    // Reads every draw in file order. This is the one place where the file's bytes become
-    // draws: a record that is not a draw (DrawRecord::problem(): a date that is no day of
-    // 1900..2100, 0 included, a number outside 1..45, a main number twice, a digit above 9) is
-    // skipped and counted in skippedRecords(). A missing or unreadable file, one that is not a
-    // regular file, or one larger than inputfile::MaxSize is an error.
+    // The file as the checked reader gives it: its bytes, and its draws in file order.
+    struct Contents
+    {
+        QByteArray bytes;              // the file as read, every record and a trailing fragment
+        QVector<DrawRecord> draws;     // decodeDraws(bytes)
+        qint64 skipped = 0;            // whole records that are no draws
+    };
+
+    // The one reader of the draw file: every reader of the program (the window, zahlora-cli, the
+    // statistics, the analyses, the rewrites, the site) takes the file through it. Only a regular
+    // file of at most inputfile::MaxSize bytes is read; a missing or unreadable file, a FIFO, a
+    // device, a folder or a larger file is an error, without waiting for data.
+    std::optional<Contents> read();
+
+    // Reads every draw in file order: read()'s draws. A record that is not a draw
+    // (DrawRecord::problem(): a date that is no day of 1900..2100, 0 included, a number outside
+    // 1..45, a main number twice, a digit above 9) is skipped and counted in skippedRecords().
     std::optional<QVector<DrawRecord>> readAll();
-    // The records the last readAll() or readAt() skipped.
+    // The records the last read(), readAll() or readAt() skipped.
     qint64 skippedRecords() const { return m_skipped; }
+    // The system's reason of the last failure, without the path ("No such file or directory").
+    QString failureReason() const { return m_reason; }
+
+    // This is the one place where the bytes of a draw file become draws: the whole records that
+    // are draws, in order; *skipped counts the others. A trailing fragment is no record.
+    static QVector<DrawRecord> decodeDraws(const QByteArray &bytes, qint64 *skipped = nullptr);
 
     // The draw at index among the draws readAll() gives, or the last one when the index lies
     // beyond the end (an index below 0 gives the first). *actualIndex receives the index of the
@@ -54,6 +73,11 @@ public:
     // and renamed over it, so at every moment either the old or the new file is whole.
     bool rewrite(const QVector<DrawRecord> &records);
 
+    // Replaces the file with these bytes as they are (records that are no draws included), in
+    // the same way. Every write of the draw file ends here: content larger than the readers take
+    // (inputfile::MaxSize) is refused and the file stays as it was.
+    bool writeBytes(const QByteArray &bytes);
+
     // Deletes the file when it exists.
     bool remove();
 
@@ -64,15 +88,16 @@ public:
 
     enum class Conversion { NotNeeded, Converted, NoHistory, Failed };
     // Converts the older 16-byte "Zahlen.dat" in home into "ZahlenAU.dat" once: only when the
-    // new file is missing and the old one exists. The old file is left in place.
+    // new file is missing and the old one exists. Every record is copied as it is, followed by
+    // six digits 0 and the two reserved bytes; the old file is left in place.
     static Conversion convertLegacy(const QString &home, QString *error = nullptr);
 
 private:
     bool fail(const QString &what, const QString &reason);
-    bool replaceWith(const QByteArray &bytes);
 
     QString m_path;
     QString m_error;
+    QString m_reason;
     qint64 m_skipped = 0;
 };
 

@@ -63,6 +63,15 @@ ParsedLine parse(QStringView line)
             if (p.record.numbers[i] == p.record.numbers[j])
                 return malformed(line.mid(numbersStart),
                                  QStringLiteral("the main number %1 appears twice").arg(p.record.numbers[i]));
+    // The two supplementary numbers are drawn after the six from the same balls.
+    if (p.record.numbers[6] == p.record.numbers[7])
+        return malformed(line.mid(numbersStart),
+                         QStringLiteral("the supplementary number %1 appears twice").arg(p.record.numbers[6]));
+    for (int z = 6; z < 8; ++z)
+        for (int i = 0; i < 6; ++i)
+            if (p.record.numbers[z] == p.record.numbers[i])
+                return malformed(line.mid(numbersStart),
+                                 QStringLiteral("the supplementary number %1 is also a main number").arg(p.record.numbers[z]));
 
     qsizetype groupEnd = line.indexOf(QLatin1Char(';'), pos);
     if (groupEnd < 0)

@@ -32,8 +32,9 @@ struct ParsedLine
     QString reason;
 };
 
-// Parses one line (without its line break). Every number must lie in 1..45 and the six main
-// numbers must differ; otherwise the line is malformed. A digit group of fewer than six
+// Parses one line (without its line break). Every number must lie in 1..45 and all eight must
+// differ (the supplementary numbers are drawn from the balls left after the six); otherwise the
+// line is malformed. A digit group of fewer than six
 // characters or with a character that is not a digit gives the digits 0 0 0 0 0 0.
 ParsedLine parse(QStringView line);
 

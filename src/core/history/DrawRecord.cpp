@@ -52,6 +52,26 @@ QString DrawRecord::problem() const
     return QString();
 }
 
+bool DrawRecord::isDraw() const
+{
+    if (!drawdate::isDrawDate(date))
+        return false;
+    quint64 seen = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] < 1 || numbers[i] > 45)
+            return false;
+        if (i < 6) {
+            if (seen & (quint64(1) << numbers[i]))
+                return false;
+            seen |= quint64(1) << numbers[i];
+        }
+    }
+    for (quint8 d : super66)
+        if (d > 9)
+            return false;
+    return true;
+}
+
 QByteArray DrawRecord::encode() const
 {
     QByteArray bytes(Size, '\0');

@@ -33,7 +33,8 @@ struct DrawRecord
     // main number twice, or a Super 66 digit above 9. Every reader of the draw file skips such
     // records (DrawFile::readAll), and the CSV import refuses them.
     QString problem() const;
-    bool isDraw() const { return problem().isEmpty(); }
+    // problem() is empty; without building its text, since every reader asks it of every record.
+    bool isDraw() const;
 
     QByteArray encode() const;
     // bytes must hold at least Size bytes (LegacySize for the older 16-byte layout).

@@ -5,7 +5,11 @@
 #include "history/DrawFile.h"
 #include "history/DrawLine.h"
 #include "history/DrawSchedule.h"
+#include "files/InputFile.h"
 #include "i18n/MessageIndex.h"
+
+#include <QFileInfo>
+#include <QSet>
 
 namespace zahlora {
 
@@ -69,8 +73,13 @@ bool DrawUpdate::begin()
         }
     }
     m_previous = m_start;
-    if (!m_start.isValid())
+    if (!m_start.isValid()) {
         m_ended = true;
+    } else if (m_origin == Origin::Rebuild) {
+        // The chosen date's own draw first; the steps go on from it as from any asked date.
+        m_queue = {m_start};
+        m_firstStep = false;
+    }
     return true;
 }
 
@@ -97,20 +106,40 @@ std::optional<QDate> DrawUpdate::nextRequest()
     return m_pending;
 }
 
-bool DrawUpdate::store(const QVector<DrawRecord> &records, QString *error)
+std::optional<UpdateStep::Kind> DrawUpdate::store(const QVector<DrawRecord> &records, const QDate &date, QString *error)
 {
     if (records.isEmpty())
-        return true;
+        return std::nullopt;
+    // The draw file never grows beyond what its readers take: they would refuse it, and every
+    // draw in it would be out of reach.
+    const qint64 held = m_origin == Origin::Rebuild ? qint64(m_rebuilt.size()) * DrawRecord::Size
+                                                    : QFileInfo(m_path).size() / DrawRecord::Size * DrawRecord::Size;
+    if (held + qint64(records.size()) * DrawRecord::Size > inputfile::MaxSize) {
+        *error = m_messages
+                     .message(message::updateFileTooLarge,
+                              QStringLiteral("%1: Mit diesen Ziehungen w\u00fcrde die Datei der Ziehungen gr\u00f6\u00dfer als %2, "
+                                             "mehr als das Programm liest. Es wurde nichts gespeichert."))
+                     .arg(drawdate::shortDate(date), inputfile::sizeText(inputfile::MaxSize));
+        return UpdateStep::Kind::Refused;
+    }
     if (m_origin == Origin::Rebuild) {
         m_rebuilt += records;
-        return true;
+        return std::nullopt;
     }
     DrawFile file(m_path);
     if (!file.append(records)) {
         *error = file.errorString();
-        return false;
+        return UpdateStep::Kind::WriteFailed;
     }
-    return true;
+    return std::nullopt;
+}
+
+void DrawUpdate::endWithFailure(UpdateStep &step)
+{
+    step.ends = true;
+    m_ended = m_failed = true;
+    const QString what = step.kind == UpdateStep::Kind::Failed || step.message.isEmpty() ? step.statusText : step.message;
+    m_failure = step.date.isValid() ? drawdate::shortDate(step.date) + QStringLiteral(": ") + what : what;
 }
 
 UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
@@ -140,13 +169,30 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
         return step;
     }
     if (answer.status != 200) {
+        // Not "noch nicht da": the date stays the next one to ask for.
         step.kind = UpdateStep::Kind::Failed;
         step.statusText = m_messages.message(message::updateFailed, QStringLiteral("Failed : %1 %2"))
                               .arg(QString::number(answer.status), answer.reason);
+        // At start-up an unreachable or failing site must not stop every start with a box.
+        if (m_origin != Origin::StartUp)
+            step.message = step.statusText;
+        endWithFailure(step);
+        return step;
+    }
+    if (answer.body.size() > MaxAnswerSize) {
+        step.kind = UpdateStep::Kind::Refused;
+        step.message = step.statusText
+            = m_messages
+                  .message(message::updateAnswerTooLarge,
+                           QStringLiteral("%1: Die Antwort umfasst %2 Bytes, mehr als die %3, die eine Antwort f\u00fcr einen "
+                                          "Tag umfassen darf. Davon wurde nichts gespeichert."))
+                  .arg(drawdate::shortDate(step.date), QString::number(answer.body.size()), inputfile::sizeText(MaxAnswerSize));
+        endWithFailure(step);
         return step;
     }
 
     QVector<DrawRecord> records;
+    QSet<QByteArray> seen;   // a line the answer repeats is the same draw
     for (const QString &line : drawline::splitBody(answer.body)) {
         const drawline::ParsedLine parsed = drawline::parse(line);
         if (parsed.kind == drawline::ParsedLine::Kind::Blank)
@@ -160,14 +206,17 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
         }
         DrawRecord r = parsed.record;
         r.date = drawdate::fromDate(step.date);
+        const QByteArray bytes = r.encode();
+        if (seen.contains(bytes))
+            continue;
+        seen.insert(bytes);
         records.append(r);
     }
     QString error;
-    if (!store(records, &error)) {
-        step.kind = UpdateStep::Kind::WriteFailed;
+    if (const auto refused = store(records, step.date, &error)) {
+        step.kind = *refused;
         step.message = step.statusText = error;
-        step.ends = true;
-        m_ended = m_failed = true;
+        endWithFailure(step);
         return step;
     }
     step.stored = records;
@@ -177,7 +226,7 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
         m_lastDrawText = step.drawText;
     }
     if (step.ends)
-        m_ended = m_failed = true;
+        endWithFailure(step);
     return step;
 }
 
@@ -194,8 +243,7 @@ UpdateStep DrawUpdate::takeFailure(const QString &error)
     // At start-up an unreachable site must not stop every start with a box.
     if (m_origin != Origin::StartUp)
         step.message = error;
-    step.ends = true;
-    m_ended = m_failed = true;
+    endWithFailure(step);
     return step;
 }
 
@@ -212,12 +260,21 @@ UpdateEnd DrawUpdate::finish()
 
     DrawFile file(m_path);
     if (m_origin == Origin::Rebuild) {
-        if (m_rebuilt.isEmpty()) {
+        auto keep = [&](const QString &what) {
+            end.keptPreviousFile = true;
+            end.error = m_messages
+                            .message(message::rebuildFailed,
+                                     QStringLiteral("Der Neuaufbau brach ab (%1). Die bisherige Datei der Ziehungen bleibt erhalten."))
+                            .arg(what);
+        };
+        // A rebuild that a failure ended would replace the history by a part of it.
+        if (m_failed) {
+            keep(m_failure);
+        } else if (m_rebuilt.isEmpty()) {
             end.keptPreviousFile = true;
         } else if (!file.rewrite(m_rebuilt)) {
-            end.error = file.errorString();
+            keep(file.errorString());
             end.failed = true;
-            end.keptPreviousFile = true;
         }
     }
     const qint64 count = file.recordCount();

@@ -31,6 +31,8 @@ struct UpdateStep
         Malformed,    // a line of a 200 answer could not be read: the draws before it stay
         NoAnswer,     // no connection, no answer, a proxy port that is not a number
         WriteFailed,  // the draw file could not be written
+        Refused,      // the answer, or the draw file it would make, lies beyond what the readers
+                      // take: nothing of it is stored and the update ends
     };
     Kind kind = Kind::Stored;
     QDate date;                    // the date asked for (invalid for a failure before any request)
@@ -52,10 +54,14 @@ struct UpdateEnd
     int stored = 0;                // draws the update stored
     int requests = 0;              // dates asked for
     bool stopped = false;          // ended by stop() before the next request
-    bool failed = false;           // ended by a malformed line, a request without answer or a write error
-    // A rebuild that stored nothing leaves the previous draw file as it was; the caller says so.
+    bool failed = false;           // ended by a failure: an answer other than 200 and 500, a
+                                   // malformed line, an answer beyond the limits, a request
+                                   // without answer or a write error
+    // A rebuild that stored nothing, or that a failure ended, leaves the previous draw file as it
+    // was; the caller says so.
     bool keptPreviousFile = false;
-    QString error;                 // a rebuild whose new draw file could not be written
+    QString error;                 // a rebuild that a failure ended, or whose new draw file could
+                                   // not be written: what to show, the kept file included
     QDate newestDate;              // newest draw of the file afterwards (invalid: none)
     QString lastDrawText;          // the last draw stored, as the current draw text
 };
@@ -71,8 +77,15 @@ struct UpdateEnd
 //   show(u.finish());
 //
 // A normal update appends to the draw file after each answer, so what is stored stays when a
-// later request fails. A rebuild keeps the old draw file untouched while it runs and replaces it
-// at the end only when it stored something.
+// later request fails. A rebuild asks for the chosen date's own draw first, keeps the old draw
+// file untouched while it runs and replaces it at the end only when it stored something and no
+// failure ended it.
+//
+// Only plausible draws are stored: a line whose eight numbers are not eight different numbers
+// 1..45 is malformed, and identical lines of one answer are one draw. An answer larger than
+// MaxAnswerSize, or draws that would make the draw file larger than the readers take, are not
+// stored at all. Every failure other than "noch nicht da" (500) ends the update, so that the next
+// update asks for that date again.
 class DrawUpdate
 {
 public:
@@ -81,6 +94,9 @@ public:
         OnDemand,   // the update buttons and menu item: a request without answer is a message box
         Rebuild,    // the rebuild from a date: starts from shownDate with no stored draw
     };
+
+    // No answer for one date comes near this: the site sends one line of some 30 bytes.
+    static constexpr qsizetype MaxAnswerSize = 64 * 1024;
 
     // The status texts come from `messages` (German without a table); the dates in them are
     // written as `locale` writes them, with the year in full.
@@ -123,7 +139,11 @@ public:
     int storedCount() const { return m_storedCount; }
 
 private:
-    bool store(const QVector<DrawRecord> &records, QString *error);
+    // Stores the records of one answer, all or none. Kind::Refused when they would make the draw
+    // file larger than the readers take, Kind::WriteFailed when it cannot be written.
+    std::optional<UpdateStep::Kind> store(const QVector<DrawRecord> &records, const QDate &date, QString *error);
+    // Ends the update with a failure; a rebuild remembers it to say what failed.
+    void endWithFailure(UpdateStep &step);
 
     QString m_path;
     QDate m_today;
@@ -145,6 +165,7 @@ private:
     int m_requests = 0;
     QString m_lastDrawText;
     QVector<DrawRecord> m_rebuilt;   // a rebuild's draws until the end
+    QString m_failure;               // what ended the update: the date and the status text
     QString m_error;
 };
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zahlora::historycheck {
@@ -56,6 +57,11 @@ Report check(const QByteArray &bytes)
         const bool goodDate = std::isfinite(r.date) && r.date > 0 && std::floor(r.date) == r.date && date.isValid();
         if (!goodDate) {
             add(Finding::Kind::Damaged, QStringLiteral("record %1: damaged date").arg(i));
+        } else if (!drawdate::isDrawDate(r.date)) {
+            // Every reader skips it: it takes no part in the order or the Saturdays.
+            add(Finding::Kind::Damaged, QStringLiteral("%1: date outside %2 .. %3")
+                                            .arg(recordLabel(i, date), iso(drawdate::firstDrawDate()),
+                                                 iso(drawdate::lastDrawDate())));
         } else {
             const qint64 day = static_cast<qint64>(r.date);
             if (havePrevious && r.date < previous)
@@ -89,6 +95,18 @@ Report check(const QByteArray &bytes)
                                                     .arg(recordLabel(i, date)).arg(r.numbers[a]));
                     a = b = 6;
                 }
+        const quint8 z1 = r.numbers[6];
+        const quint8 z2 = r.numbers[7];
+        if (z1 == z2 && z1 >= 1 && z1 <= 45) {
+            add(Finding::Kind::Implausible,
+                QStringLiteral("%1: supplementary number %2 appears twice").arg(recordLabel(i, date)).arg(z1));
+        } else {
+            for (const quint8 z : {z1, z2}) {
+                if (z >= 1 && z <= 45 && std::find(r.numbers.begin(), r.numbers.begin() + 6, z) != r.numbers.begin() + 6)
+                    add(Finding::Kind::Implausible,
+                        QStringLiteral("%1: supplementary number %2 is also a main number").arg(recordLabel(i, date)).arg(z));
+            }
+        }
         QStringList bad;
         for (int n = 0; n < 8; ++n) {
             if (r.numbers[n] < 1 || r.numbers[n] > 45)

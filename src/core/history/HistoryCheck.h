@@ -11,12 +11,14 @@ namespace zahlora::historycheck {
 struct Finding
 {
     enum class Kind {
-        Damaged,          // a trailing fragment, a date that is no day, repeated main numbers
+        Damaged,          // a trailing fragment, a date that is no day or lies outside
+                          // 1900..2100 (every reader skips the record), repeated main numbers
         OutOfOrder,       // dated before the record in front of it
         RepeatedDate,     // a date already held by an earlier record
         OffDay,           // a draw on a weekday without a draw (Tuesday, Thursday, Friday)
         MissingSaturday,  // a Saturday between the first and the last draw without its draw
-        OutOfRange,       // a number outside 1..45 (the second supplementary 0..45), a digit over 9
+        OutOfRange,       // a number outside 1..45, a digit over 9
+        Implausible,      // the two supplementary numbers alike, or one equal to a main number
     };
     Kind kind;
     QString text;         // one line, e.g. "record 1234 (2010-12-31): draw on a Friday"

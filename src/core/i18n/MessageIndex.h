@@ -113,4 +113,12 @@ inline constexpr int httpNoAnswerInTime = 157;   // "Keine Antwort von %1 in der
 inline constexpr int httpTooLarge = 158;         // "Die Antwort von %1 ist zu groß: %2."
 inline constexpr int httpNotWhole = 159;         // "Die Antwort von %1 kam nicht vollständig an: %2."
 
+// One way in and out of the draw file: the dates an entry takes, the limits of the update, the
+// rebuild that a failure ends, and the first date the analyses take.
+inline constexpr int entryDateOutOfRange = 160;  // %1 the date, %2 and %3 the first and last date taken
+inline constexpr int updateAnswerTooLarge = 161; // %1 the date, %2 the answer's bytes, %3 the limit
+inline constexpr int updateFileTooLarge = 162;   // %1 the date, %2 the limit of the draw file
+inline constexpr int rebuildFailed = 163;        // %1 what failed: the date and the status text
+inline constexpr int analysisDateTooEarly = 164; // %1 the earliest date, yyyy-mm-dd
+
 } // namespace zahlora::message
