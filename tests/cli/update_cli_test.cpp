@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 
 using zahlora::test::cli;
 using zahlora::test::FixtureServer;
@@ -204,26 +205,36 @@ TEST_F(Update, AnEndedUpdateAlwaysSaysWhy)
     EXPECT_EQ(r.err, QByteArray("The answer for 2010-03-13 was not read to its end: number 8 is not followed by ';'.\n"));
 }
 
-// Control characters and escape sequences of the site reach the terminal escaped.
+// Control characters and escape sequences of the site reach the terminal escaped: in a reason
+// (a failure ends the update, so the next update asks for the date again and then gets a line)
+// and in an answer line.
 TEST_F(Update, WhatTheSiteSendsIsShownEscaped)
 {
-    FixtureServer site([](const QByteArray &head) {
+    std::atomic<int> asked15{0};
+    FixtureServer site([&asked15](const QByteArray &head) {
         if (head.contains("Datum=20100313"))
             return zahlora::test::answer(200, "x,1,2,3,4,5,6,7,8;000000\n");   // a reason that is fine
-        if (head.contains("Datum=20100315"))
+        if (head.contains("Datum=20100315") && asked15++ == 0)
             return Script{Step::send("HTTP/1.1 404 Not \x1b[31mFound\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"),
                           Step::close()};
         return zahlora::test::answer(200, "\x1b]0;owned\x07\x1b[2J" + QByteArray(500, 'x') + "\n");
     });
-    const CliRun r = cli(args(home, {QStringLiteral("update"), QStringLiteral("--site"), QString::fromLatin1(site.url()),
-                                     QStringLiteral("--today"), QStringLiteral("2010-03-17")}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains("2010-03-15: failed 404 Not \\x1B[31mFound\n")) << r.out.toStdString();
-    EXPECT_FALSE(r.out.contains('\x1b'));
-    EXPECT_FALSE(r.err.contains('\x1b'));
-    EXPECT_FALSE(r.err.contains('\x07'));
-    EXPECT_TRUE(r.err.startsWith("\\x1B]0;owned\\x07\\x1B[2Jxxx")) << r.err.toStdString();
-    EXPECT_LT(r.err.indexOf('\n'), 320) << "a long line is cut";
+    const QStringList arguments = args(home, {QStringLiteral("update"), QStringLiteral("--site"), QString::fromLatin1(site.url()),
+                                              QStringLiteral("--today"), QStringLiteral("2010-03-17")});
+    const CliRun reason = cli(arguments);
+    EXPECT_EQ(reason.exitCode, 1);
+    EXPECT_TRUE(reason.out.contains("2010-03-15: failed 404 Not \\x1B[31mFound\n")) << reason.out.toStdString();
+    EXPECT_FALSE(reason.out.contains('\x1b'));
+
+    const CliRun line = cli(arguments);
+    EXPECT_EQ(line.exitCode, 1);
+    for (const CliRun *r : {&reason, &line}) {
+        EXPECT_FALSE(r->out.contains('\x1b'));
+        EXPECT_FALSE(r->err.contains('\x1b'));
+        EXPECT_FALSE(r->err.contains('\x07'));
+    }
+    EXPECT_TRUE(line.err.startsWith("\\x1B]0;owned\\x07\\x1B[2Jxxx")) << line.err.toStdString();
+    EXPECT_LT(line.err.indexOf('\n'), 320) << "a long line is cut";
 }
 
 TEST(UpdateHelp, PrintsTheOptions)
