@@ -155,3 +155,8 @@ El número principal %1 se ha introducido dos veces.
 La cifra %1 del Super 66 es «%2», no una cifra del 0 al 9.
 La combinación %1 está bloqueada, pero su casilla %2 (%3) no contiene ningún número del 1 al 45. Rellene la combinación o desbloquéela antes de calcular.
 El periodo de la estadística no tiene una fecha de inicio o de fin válida.
+Prueba	Combinaciones hoy	Combinaciones en los sorteos	Sorteos (rechazados/todos, intervalo del 95 %)	Valoración
+dentro del intervalo del 95 % del azar: sin valoración
+rechaza el %1 % de todas las combinaciones
+Sus filtros dejan %1 de %2 combinaciones
+Parte de todas las combinaciones que esta prueba rechaza ahora. Un clic muestra el efecto de los filtros en los sorteos pasados.

@@ -107,4 +107,11 @@ inline constexpr int weekday(int weekdayNumber)
     return weekdaySunday + weekdayNumber - 1;
 }
 
+// The filter cost: the report's columns, like with like, and the live shares of the parameter page.
+inline constexpr int filterColumnsAtDraws = 157; // the five column heads of "Filter.txt"
+inline constexpr int filterWithinChance = 158;   // inside the 95 % range: no verdict
+inline constexpr int liveShare = 159;            // "verwirft %1 % aller Kombinationen"
+inline constexpr int liveSurvivors = 160;        // %1 combinations left of %2
+inline constexpr int liveShareHint = 161;        // the hint of a share: a click opens the report
+
 } // namespace zahlora::message
