@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <bit>
 #include <numeric>
 #include <optional>
@@ -238,7 +239,30 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     return result;
 }
 
-LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hooks)
+struct LiveFilterCostCache::Entries
+{
+    struct Entry
+    {
+        CheckKind kind = CheckKind::WindowHistory;
+        int x = 0;
+        QVector<DrawRecord> draws;
+        std::shared_ptr<const HistoryUnion> history;
+    };
+    std::mutex lock;
+    QVector<Entry> entries;          // one per history check
+    std::shared_ptr<const HistoryUnion> both;
+    std::array<std::shared_ptr<const HistoryUnion>, 2> bothOf;
+};
+
+LiveFilterCostCache::LiveFilterCostCache()
+    : m_entries(std::make_unique<Entries>())
+{
+}
+
+LiveFilterCostCache::~LiveFilterCostCache() = default;
+
+LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hooks, LiveFilterCostCache *cache,
+                                 const std::function<void(const LiveFilterCost &)> &checksDone)
 {
     LiveFilterCost live;
     if (const auto error = refusal(input)) {
@@ -250,16 +274,72 @@ LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hook
     const int newest = navigation::indexForDate(input.records, input.windowEnd);
     const Moment now = momentAt(input.records, newest, drawdate::fromDate(input.windowStart), input.days,
                                 recentDrawsOf(input.parameters));
-    QVector<qint64> historyCounts;
-    const HistoryUnion history = historyUnionOf(checks, now, historyCounts);
+
+    // The history checks' unions: from the cache while their draws and thresholds stay.
+    std::vector<std::shared_ptr<const HistoryUnion>> unions;
+    LiveFilterCostCache::Entries *entries = cache ? cache->m_entries.get() : nullptr;
+    for (qsizetype c = 0; c < checks.size(); ++c) {
+        const Check &check = checks[c];
+        if (check.kind != CheckKind::WindowHistory && check.kind != CheckKind::RecentHistory) {
+            live.checks.append({check.control, check.name, rejectedCombinations(check, now)});
+            continue;
+        }
+        const QVector<DrawRecord> &draws = check.kind == CheckKind::WindowHistory ? now.windowDraws : now.recentWindowDraws;
+        std::shared_ptr<const HistoryUnion> history;
+        if (entries) {
+            const std::lock_guard lock(entries->lock);
+            for (const auto &e : std::as_const(entries->entries))
+                if (e.kind == check.kind && e.x == check.a && e.draws == draws)
+                    history = e.history;
+        }
+        if (!history) {
+            history = std::make_shared<const HistoryUnion>(HistoryUnion::of(draws, check.a));
+            if (entries) {
+                const std::lock_guard lock(entries->lock);
+                entries->entries.removeIf([&](const auto &e) { return e.kind == check.kind; });
+                entries->entries.append({check.kind, check.a, draws, history});
+            }
+        }
+        live.checks.append({check.control, check.name, history->count()});
+        unions.push_back(history);
+        if (hooks.stopRequested()) {
+            live.outcome = FilterCostResult::Outcome::Stopped;
+            return live;
+        }
+    }
+    if (checksDone) {
+        LiveFilterCost partial = live;
+        partial.surviving = -1;
+        checksDone(partial);
+    }
+
+    // Both history checks at once for the walk over the combinations.
+    std::shared_ptr<const HistoryUnion> history;
+    if (unions.size() == 1) {
+        history = unions.front();
+    } else if (unions.size() == 2) {
+        if (entries) {
+            const std::lock_guard lock(entries->lock);
+            if (entries->both && entries->bothOf[0] == unions[0] && entries->bothOf[1] == unions[1])
+                history = entries->both;
+        }
+        if (!history) {
+            HistoryUnion both;
+            both.unite(*unions[0]);
+            both.unite(*unions[1]);
+            history = std::make_shared<const HistoryUnion>(std::move(both));
+            if (entries) {
+                const std::lock_guard lock(entries->lock);
+                entries->both = history;
+                entries->bothOf = {unions[0], unions[1]};
+            }
+        }
+    }
     if (hooks.stopRequested()) {
         live.outcome = FilterCostResult::Outcome::Stopped;
         return live;
     }
-    for (qsizetype c = 0; c < checks.size(); ++c)
-        live.checks.append({checks[c].control, checks[c].name,
-                            historyCounts[c] >= 0 ? historyCounts[c] : rejectedCombinations(checks[c], now)});
-    live.surviving = survivingCombinations(checks, now, &history);
+    live.surviving = survivingCombinations(checks, now, history.get());
     if (hooks.stopRequested())
         live.outcome = FilterCostResult::Outcome::Stopped;
     return live;

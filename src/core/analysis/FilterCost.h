@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 // What each filter costs ("Filterwirkung", "Filter.txt"): for every active acceptance check that
 // does not compare a tip with the other rows of the sheet, the share of all 8,145,060 combinations
 // it rejects now, the share it rejected on average at the draws of the statistics window, and the
@@ -79,7 +82,29 @@ struct LiveFilterCost
     QVector<LiveCheck> checks;
     qint64 surviving = 0;
 };
-LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hooks = {});
+
+// What one live computation leaves for the next: the history checks' unions, kept while their
+// draws and thresholds stay (a change of the sum bounds, for instance, then costs only the walk
+// over the combinations). Computations on different threads may share it.
+class LiveFilterCostCache
+{
+public:
+    LiveFilterCostCache();
+    ~LiveFilterCostCache();
+    LiveFilterCostCache(const LiveFilterCostCache &) = delete;
+    LiveFilterCostCache &operator=(const LiveFilterCostCache &) = delete;
+
+private:
+    friend LiveFilterCost runLiveFilterCost(const FilterCostInput &, const Hooks &, LiveFilterCostCache *,
+                                            const std::function<void(const LiveFilterCost &)> &);
+    struct Entries;
+    std::unique_ptr<Entries> m_entries;
+};
+
+// `checksDone`, when given, hears each check's count before the survivors are counted
+// (`surviving` is -1 then).
+LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hooks = {}, LiveFilterCostCache *cache = nullptr,
+                                 const std::function<void(const LiveFilterCost &)> &checksDone = {});
 
 // "verwirft 24,4 % aller Kombinationen"
 QString liveShareText(qint64 rejected, const MessageTable &messages);
