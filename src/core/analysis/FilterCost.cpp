@@ -153,6 +153,11 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     QVector<QVector<qint64>> rejectedAt(checks.size());
     std::atomic_bool stopped{false};
     std::vector<std::function<void()>> history;
+    // One history check takes every core; two share them, one each.
+    const qsizetype historyChecks = std::count_if(checks.begin(), checks.end(), [](const Check &c) {
+        return c.kind == CheckKind::WindowHistory || c.kind == CheckKind::RecentHistory;
+    });
+    const int threadsEach = historyChecks > 1 ? 1 : input.threads;
     for (qsizetype c = 0; c < checks.size(); ++c) {
         const Check &check = checks[c];
         if (check.kind != CheckKind::WindowHistory && check.kind != CheckKind::RecentHistory) {
@@ -168,7 +173,7 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
         // A history check: its window at every past draw, swept once in date order.
         history.emplace_back([&, c] {
             const Check &check = checks[c];
-            combos[c] = rejectedCombinations(check, now);
+            combos[c] = rejectedCombinations(check, now, nullptr, threadsEach);
             QVector<WindowAt> moments;
             moments.reserve(past.size());
             for (qsizetype i : order) {
@@ -176,7 +181,7 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
                 const double after = check.kind == CheckKind::WindowHistory ? from : end - 3.5 * check.b;
                 moments.append({after, end, past[i].tip});
             }
-            const SweepResult swept = sweepHistory(scanned, check.a, moments, hooks, 1);
+            const SweepResult swept = sweepHistory(scanned, check.a, moments, hooks, threadsEach);
             if (swept.stopped) {
                 stopped = true;
                 return;
@@ -189,8 +194,8 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
             }
         });
     }
-    // The two history checks side by side, one on each core.
-    runTasks(history, 2);
+    // The two history checks side by side.
+    runTasks(history, input.threads);
     if (stopped || hooks.stopRequested()) {
         result.outcome = FilterCostResult::Outcome::Stopped;
         return result;
@@ -293,7 +298,7 @@ LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hook
                     history = e.history;
         }
         if (!history) {
-            history = std::make_shared<const HistoryUnion>(HistoryUnion::of(draws, check.a));
+            history = std::make_shared<const HistoryUnion>(HistoryUnion::of(draws, check.a, input.threads));
             if (entries) {
                 const std::lock_guard lock(entries->lock);
                 entries->entries.removeIf([&](const auto &e) { return e.kind == check.kind; });
@@ -339,7 +344,7 @@ LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hook
         live.outcome = FilterCostResult::Outcome::Stopped;
         return live;
     }
-    live.surviving = survivingCombinations(checks, now, history.get());
+    live.surviving = survivingCombinations(checks, now, history.get(), input.threads);
     if (hooks.stopRequested())
         live.outcome = FilterCostResult::Outcome::Stopped;
     return live;

@@ -38,6 +38,7 @@ struct FilterCostInput
     GenerationParameters parameters;
     MessageTable messages;
     QString languageCode = QStringLiteral("de");
+    int threads = 2;                 // the cores the counting may use
 };
 
 struct FilterCheckCost

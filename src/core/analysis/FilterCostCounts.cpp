@@ -158,74 +158,37 @@ qint64 countUnion(const quint64 *a, const quint64 *b, qint64 words)
     return n0 + n1 + n2 + n3;
 }
 
-// The ranks first .. last - 1 as bits. Bit i of word j stands for rank 64 * (base + j) + i; the
-// words reach one beyond the last rank so that strings can be ORed in without a bound check.
+// One bit per combination, by rank. The words reach one beyond the last rank so that strings
+// can be ORed in without a bound check.
 class RankBits
 {
 public:
-    RankBits(qint64 first, qint64 last)
-        : m_first(first)
-        , m_last(last)
-        , m_base(first / 64)
-        , m_words(static_cast<size_t>(wordsFor(last) - m_base + 1), 0)
+    RankBits()
+        : m_words(static_cast<size_t>(wordsFor(combinations) + 1), 0)
     {
     }
 
-    qint64 first() const { return m_first; }
-    qint64 last() const { return m_last; }
-
-    bool test(qint64 rank) const
-    {
-        const qint64 b = rank - 64 * m_base;
-        return (m_words[static_cast<size_t>(b >> 6)] >> (b & 63)) & 1;
-    }
-    // Sets a rank inside the range; true when it was not set.
+    bool test(qint64 rank) const { return (m_words[static_cast<size_t>(rank >> 6)] >> (rank & 63)) & 1; }
+    // Sets a rank; true when it was not set.
     bool set(qint64 rank)
     {
-        const qint64 b = rank - 64 * m_base;
-        quint64 &w = m_words[static_cast<size_t>(b >> 6)];
-        const quint64 bit = quint64(1) << (b & 63);
+        quint64 &w = m_words[static_cast<size_t>(rank >> 6)];
+        const quint64 bit = quint64(1) << (rank & 63);
         const bool added = !(w & bit);
         w |= bit;
         return added;
     }
-    // ORs n bits of src in from rank `at` on, clipped to the range.
-    qint64 orString(qint64 at, const quint64 *src, qint64 n)
-    {
-        const qint64 lo = std::max(at, m_first);
-        const qint64 hi = std::min(at + n, m_last);
-        return lo < hi ? orBits(m_words.data(), lo - 64 * m_base, src, lo - at, hi - lo) : 0;
-    }
-    qint64 fill(qint64 at, qint64 n)
-    {
-        const qint64 lo = std::max(at, m_first);
-        const qint64 hi = std::min(at + n, m_last);
-        return lo < hi ? fillBits(m_words.data(), lo - 64 * m_base, hi - lo) : 0;
-    }
+    // ORs n bits of src in from rank `at` on.
+    qint64 orString(qint64 at, const quint64 *src, qint64 n) { return orBits(m_words.data(), at, src, 0, n); }
+    qint64 fillAll() { return fillBits(m_words.data(), 0, combinations); }
     qint64 count() const { return countWords(m_words.data(), static_cast<qint64>(m_words.size())); }
-    qint64 countWith(const RankBits &other) const
-    {
-        return countUnion(m_words.data(), other.m_words.data(), static_cast<qint64>(m_words.size()));
-    }
     void unite(const RankBits &other)
     {
         for (size_t i = 0; i < m_words.size(); ++i)
             m_words[i] |= other.m_words[i];
     }
-    void clear() { std::fill(m_words.begin(), m_words.end(), 0); }
-    void assign(const RankBits &other) { m_words = other.m_words; }
-    // Copies the words of a segment into this (larger) map; the segments' edges fall on words.
-    void place(const RankBits &segment)
-    {
-        const qint64 offset = segment.m_base - m_base;
-        for (size_t i = 0; i + 1 < segment.m_words.size(); ++i)
-            m_words[static_cast<size_t>(offset) + i] |= segment.m_words[i];
-    }
 
 private:
-    qint64 m_first;
-    qint64 m_last;
-    qint64 m_base;
     std::vector<quint64> m_words;
 };
 
@@ -392,8 +355,9 @@ void forEachNeighbour(const Weights &d, int x, Visit &&visit)
 class NeighbourStrings
 {
 public:
-    // The strings of a draw for the neighbours with x or more hits.
-    NeighbourStrings(const Weights &d, int x)
+    // The strings of a draw for the neighbours with x or more hits, for the blocks whose second
+    // largest number is at most top + 1.
+    NeighbourStrings(const Weights &d, int x, int top = lowTop)
         : m_d(d)
         , m_threshold(x)
     {
@@ -402,7 +366,8 @@ public:
         for (int k = 1; k <= 4; ++k) {
             Level &level = levels[static_cast<size_t>(k)];
             const Level &lower = levels[static_cast<size_t>(k - 1)];
-            level.length = choose(lowTop, k);
+            const int last = k == 4 ? std::clamp(top, 4, lowTop) : lowTop;
+            level.length = choose(last, k);
             // The greatest weight of k numbers.
             int weights[45];
             int n = 0;
@@ -412,12 +377,14 @@ public:
             level.max = 0;
             for (int i = 0; i < k && i < n; ++i)
                 level.max += weights[i];
+            // No block asks for more than x.
+            level.max = std::min(level.max, std::max(x, 0));
             level.strings.resize(static_cast<size_t>(level.max + 1));
             for (int r = 1; r <= level.max; ++r) {
                 std::vector<quint64> &out = level.strings[static_cast<size_t>(r)];
                 out.assign(static_cast<size_t>(wordsFor(level.length) + 1), 0);
                 qint64 at = 0;
-                for (int u = k; u <= lowTop; ++u) {
+                for (int u = k; u <= last; ++u) {
                     const qint64 piece = choose(u - 1, k - 1);
                     const int need = r - d.w[static_cast<size_t>(u)];
                     if (need <= 0)
@@ -511,10 +478,11 @@ public:
     }
 
 private:
+    // Ordered by c5: the blocks of a run then need the draws' strings only up to its largest c5.
     BlockLayout()
     {
-        for (int c6 = 6; c6 <= 45; ++c6)
-            for (int c5 = 5; c5 < c6; ++c5) {
+        for (int c5 = 5; c5 <= 44; ++c5)
+            for (int c6 = c5 + 1; c6 <= 45; ++c6) {
                 Block b;
                 b.c6 = c6;
                 b.c5 = c5;
@@ -577,43 +545,65 @@ qint64 fillWords(quint64 *dst, qint64 words, quint64 lastMask)
     return added;
 }
 
-// Bits in the block layout, for a run of blocks.
+// dst := prev | src over whole words, the last one masked.
+ZAHLORA_WIDE_CLONES
+void orWordsFrom(quint64 *__restrict dst, const quint64 *__restrict prev, const quint64 *__restrict src, qint64 words,
+                 quint64 lastMask)
+{
+    for (qint64 i = 0; i + 1 < words; ++i)
+        dst[i] = prev[i] | src[i];
+    if (words > 0)
+        dst[words - 1] = prev[words - 1] | (src[words - 1] & lastMask);
+}
+
+// Bits in the block layout for a run of blocks [from, to).
 class BlockBits
 {
 public:
-    BlockBits()
-        : m_words(static_cast<size_t>(BlockLayout::get().words()), 0)
+    BlockBits(size_t from, size_t to)
+        : m_from(from)
+        , m_to(to)
     {
+        const std::vector<Block> &blocks = BlockLayout::get().blocks();
+        // One word more than the blocks hold: copyTo() reads a word beyond a block's last bit.
+        if (from < to) {
+            m_base = blocks[from].word;
+            m_words.assign(static_cast<size_t>(blocks[to - 1].word + blocks[to - 1].words - m_base + 1), 0);
+        }
     }
-    quint64 *data() { return m_words.data(); }
-    const quint64 *data() const { return m_words.data(); }
-    void clear(const Block &first, const Block &last)
+    // The largest number the four smaller numbers of the run reach.
+    int top() const
     {
-        std::fill(m_words.begin() + first.word, m_words.begin() + last.word + last.words, 0);
+        int top = 4;
+        const std::vector<Block> &blocks = BlockLayout::get().blocks();
+        for (size_t i = m_from; i < m_to; ++i)
+            top = std::max(top, blocks[i].c5 - 1);
+        return top;
     }
+    bool contains(size_t block) const { return block >= m_from && block < m_to; }
+    void clear() { std::fill(m_words.begin(), m_words.end(), 0); }
     bool test(const Block &b, qint64 local) const
     {
-        return (m_words[static_cast<size_t>(b.word + (local >> 6))] >> (local & 63)) & 1;
+        return (m_words[static_cast<size_t>(b.word - m_base + (local >> 6))] >> (local & 63)) & 1;
     }
-    // ORs the neighbours of a draw into the blocks [from, to). With `perBlock` (the set bits of
-    // each block) it counts them and returns how many were not set, and it skips full blocks.
-    qint64 orDraw(const NeighbourStrings &draw, size_t from, size_t to, std::vector<qint64> *perBlock = nullptr)
+    // ORs the neighbours of a draw in. With `perBlock` (the set bits of each block, by block
+    // index) it counts them, returns how many were not set, and skips the full blocks.
+    qint64 orDraw(const NeighbourStrings &draw, std::vector<qint64> *perBlock = nullptr)
     {
-        const bool counting = perBlock != nullptr;
         const std::vector<Block> &blocks = BlockLayout::get().blocks();
         qint64 added = 0;
-        for (size_t i = from; i < to; ++i) {
+        for (size_t i = m_from; i < m_to; ++i) {
             const Block &b = blocks[i];
             if (perBlock && (*perBlock)[i] == b.length)
                 continue;
             const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
+            quint64 *dst = m_words.data() + (b.word - m_base);
             const quint64 *bits = nullptr;
             qint64 a = 0;
-            quint64 *dst = m_words.data() + b.word;
             switch (draw.part(b.c6, b.c5, b.length, bits)) {
             case NeighbourStrings::Part::None: break;
             case NeighbourStrings::Part::All:
-                if (counting) {
+                if (perBlock) {
                     a = fillWords(dst, b.words, last);
                 } else {
                     std::fill(dst, dst + b.words - 1, ~quint64(0));
@@ -621,7 +611,7 @@ public:
                 }
                 break;
             case NeighbourStrings::Part::Bits:
-                if (counting)
+                if (perBlock)
                     a = orWords(dst, bits, b.words, last);
                 else
                     orWordsOnly(dst, bits, b.words, last);
@@ -633,27 +623,56 @@ public:
         }
         return added;
     }
-    void assign(const BlockBits &other) { m_words = other.m_words; }
-    // The set bits of this and `other` together in the blocks [from, to).
-    qint64 countWith(const BlockBits &other, const Block &first, const Block &last) const
-    {
-        return countUnion(m_words.data() + first.word, other.m_words.data() + first.word, last.word + last.words - first.word);
-    }
-    qint64 count(const Block &first, const Block &last) const
-    {
-        return countWords(m_words.data() + first.word, last.word + last.words - first.word);
-    }
-    // Copies the blocks [from, to) into bits in rank order.
-    void copyTo(RankBits &bits, size_t from, size_t to) const
+    // This := prev with the neighbours of a draw ORed in (prev covers the same run).
+    void assignWithDraw(const BlockBits &prev, const NeighbourStrings &draw)
     {
         const std::vector<Block> &blocks = BlockLayout::get().blocks();
-        for (size_t i = from; i < to; ++i)
-            bits.orString(blocks[i].rank, m_words.data() + blocks[i].word, blocks[i].length);
+        for (size_t i = m_from; i < m_to; ++i) {
+            const Block &b = blocks[i];
+            const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
+            quint64 *dst = m_words.data() + (b.word - m_base);
+            const quint64 *from = prev.m_words.data() + (b.word - m_base);
+            const quint64 *bits = nullptr;
+            switch (draw.part(b.c6, b.c5, b.length, bits)) {
+            case NeighbourStrings::Part::None: std::copy(from, from + b.words, dst); break;
+            case NeighbourStrings::Part::All:
+                std::fill(dst, dst + b.words - 1, ~quint64(0));
+                dst[b.words - 1] = last;
+                break;
+            case NeighbourStrings::Part::Bits: orWordsFrom(dst, from, bits, b.words, last); break;
+            }
+        }
+    }
+    qint64 count() const { return countWords(m_words.data(), static_cast<qint64>(m_words.size())); }
+    qint64 countWith(const BlockBits &other) const
+    {
+        return countUnion(m_words.data(), other.m_words.data(), static_cast<qint64>(m_words.size()));
+    }
+    // Copies the run into bits in rank order.
+    void copyTo(RankBits &bits) const
+    {
+        const std::vector<Block> &blocks = BlockLayout::get().blocks();
+        for (size_t i = m_from; i < m_to; ++i)
+            bits.orString(blocks[i].rank, m_words.data() + (blocks[i].word - m_base), blocks[i].length);
     }
 
 private:
+    size_t m_from;
+    size_t m_to;
+    qint64 m_base = 0;
     std::vector<quint64> m_words;
 };
+
+// The runs of blocks the work is cut into: one per thread, more when the maps a run keeps
+// (`maps` of them) would not fit in the processor's last cache. Smaller runs than that do not pay:
+// every run builds the draws' strings again.
+std::vector<std::pair<size_t, size_t>> workRuns(int threads, int maps)
+{
+    constexpr qint64 cacheWords = 2 * 1024 * 1024;     // 16 MiB
+    const qint64 words = BlockLayout::get().words() * std::max(maps, 1);
+    const int parts = static_cast<int>(std::max<qint64>(threads, (words + cacheWords - 1) / cacheWords));
+    return BlockLayout::get().runs(parts);
+}
 
 // Whether marking whole stretches pays: the neighbourhoods are large (x <= 4 on a full draw).
 bool markByStretches(const QVector<Weights> &draws, int x)
@@ -948,7 +967,7 @@ bool rejects(const Check &check, NumberMask tip, const Tip &t, const Moment &c)
 
 struct HistoryUnion::Bits
 {
-    RankBits bits{0, combinations};
+    RankBits bits;
 };
 
 HistoryUnion::HistoryUnion() = default;
@@ -965,12 +984,9 @@ void HistoryUnion::unite(const HistoryUnion &other)
 {
     if (!other.m_bits)
         return;
-    if (!m_bits) {
+    if (!m_bits)
         m_bits = std::make_unique<Bits>();
-        m_bits->bits.assign(other.m_bits->bits);
-    } else {
-        m_bits->bits.unite(other.m_bits->bits);
-    }
+    m_bits->bits.unite(other.m_bits->bits);
     m_count = m_bits->bits.count();
 }
 
@@ -982,7 +998,7 @@ HistoryUnion HistoryUnion::of(const QVector<DrawRecord> &draws, int x, int threa
         return u;
     RankBits &bits = u.m_bits->bits;
     if (x <= 0) {
-        u.m_count = bits.fill(0, combinations);
+        u.m_count = bits.fillAll();
         return u;
     }
     QVector<Weights> weights;
@@ -990,18 +1006,22 @@ HistoryUnion HistoryUnion::of(const QVector<DrawRecord> &draws, int x, int threa
     for (const DrawRecord &r : draws)
         weights.append(Weights(r));
     if (markByStretches(weights, x)) {
-        // Each thread marks its run of blocks; a block all of whose bits are set is left alone.
-        const auto runs = BlockLayout::get().runs(threads);
-        BlockBits blocks;
+        // Each run of blocks is marked by one thread in a map of its own; a block all of whose
+        // bits are set is left alone. The runs are put together in rank order at the end.
+        const auto runs = workRuns(threads, 1);
+        std::vector<std::unique_ptr<BlockBits>> maps(runs.size());
         std::vector<qint64> perBlock(BlockLayout::get().blocks().size(), 0);
         std::vector<std::function<void()>> tasks;
-        for (const auto &[from, to] : runs)
-            tasks.emplace_back([&, from = from, to = to] {
+        for (size_t p = 0; p < runs.size(); ++p)
+            tasks.emplace_back([&, p] {
+                maps[p] = std::make_unique<BlockBits>(runs[p].first, runs[p].second);
+                const int top = maps[p]->top();
                 for (const Weights &d : weights)
-                    blocks.orDraw(NeighbourStrings(d, x), from, to, &perBlock);
+                    maps[p]->orDraw(NeighbourStrings(d, x, top), &perBlock);
             });
         runTasks(tasks, threads);
-        blocks.copyTo(bits, 0, BlockLayout::get().blocks().size());
+        for (const auto &map : maps)
+            map->copyTo(bits);
         u.m_count = bits.count();
     } else {
         qint64 count = 0;
@@ -1029,13 +1049,13 @@ HistoryUnion historyUnionOf(const QVector<Check> &checks, const Moment &moment, 
     return all ? std::move(*all) : HistoryUnion();
 }
 
-qint64 rejectedCombinations(const Check &check, const Moment &moment, const HistoryUnion *history)
+qint64 rejectedCombinations(const Check &check, const Moment &moment, const HistoryUnion *history, int threads)
 {
     if (!isHistory(check))
         return countedRejections(check, moment);
     if (history)
         return history->count();
-    return HistoryUnion::of(historyDraws(check, moment), check.a).count();
+    return HistoryUnion::of(historyDraws(check, moment), check.a, threads).count();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1187,7 +1207,7 @@ void sweepGrowing(const QVector<Weights> &weights, const QVector<double> &dates,
                   const Hooks &hooks, int threads, SweepResult &result)
 {
     if (!markByStretches(weights, x)) {
-        RankBits bits(0, combinations);
+        RankBits bits;
         qint64 count = 0;
         qsizetype next = 0;
         for (qsizetype m = 0; m < moments.size(); ++m) {
@@ -1204,18 +1224,18 @@ void sweepGrowing(const QVector<Weights> &weights, const QVector<double> &dates,
         }
         return;
     }
-    // By whole stretches, each thread on its run of blocks.
-    const auto runs = BlockLayout::get().runs(threads);
+    // By whole stretches, run by run of blocks.
     const std::vector<Block> &blocks = BlockLayout::get().blocks();
+    const auto runs = workRuns(threads, 1);
     std::vector<QVector<qint64>> partial(runs.size(), QVector<qint64>(moments.size(), 0));
     std::vector<QVector<bool>> tips(runs.size(), QVector<bool>(moments.size(), false));
-    BlockBits bits;
     std::vector<qint64> perBlock(blocks.size(), 0);
     std::atomic_bool stopped{false};
     std::vector<std::function<void()>> tasks;
     for (size_t p = 0; p < runs.size(); ++p)
         tasks.emplace_back([&, p] {
-            const auto [from, to] = runs[p];
+            BlockBits bits(runs[p].first, runs[p].second);
+            const int top = bits.top();
             qint64 count = 0;
             qsizetype next = 0;
             for (qsizetype m = 0; m < moments.size(); ++m) {
@@ -1226,13 +1246,12 @@ void sweepGrowing(const QVector<Weights> &weights, const QVector<double> &dates,
                 const WindowAt &at = moments[m];
                 for (; next < weights.size() && dates[next] <= at.end; ++next)
                     if (dates[next] > at.after)
-                        count += bits.orDraw(NeighbourStrings(weights[next], x), from, to, &perBlock);
+                        count += bits.orDraw(NeighbourStrings(weights[next], x, top), &perBlock);
                 partial[p][m] = count;
                 if (at.tip) {
                     const Tip t = sortedOf(at.tip);
                     const Block &b = BlockLayout::get().block(t[5], t[4]);
-                    const size_t index = static_cast<size_t>(&b - blocks.data());
-                    if (index >= from && index < to)
+                    if (bits.contains(static_cast<size_t>(&b - blocks.data())))
                         tips[p][m] = bits.test(b, rankOf(t) - b.rank);
                 }
             }
@@ -1253,15 +1272,8 @@ void sweepGrowing(const QVector<Weights> &weights, const QVector<double> &dates,
 void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<double> &dates, int x,
                              const QVector<WindowAt> &moments, const Hooks &hooks, int threads, SweepResult &result)
 {
-    const auto runs = BlockLayout::get().runs(threads);
-    const std::vector<Block> &blocks = BlockLayout::get().blocks();
-    std::vector<QVector<qint64>> partial(runs.size(), QVector<qint64>(moments.size(), 0));
-    // The runs share the maps, each in its own blocks.
-    BlockBits back;
-    std::vector<BlockBits> front;       // front[i - frontStart]: union of draws i .. mid - 1
-    std::atomic_bool stopped{false};
-    // The moments are walked once to know, for every moment, which draws enter, leave and
-    // rebuild the front; then each run replays the same steps on its blocks.
+    // The moments are walked once to know, for every moment, which draws enter the back and
+    // when the front is built anew; then each run of blocks replays the same steps.
     struct Step
     {
         qsizetype addFrom = 0, addTo = 0;     // draws added to the back
@@ -1269,6 +1281,7 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
         qsizetype lo = 0, mid = 0, hi = 0, frontStart = 0;
     };
     std::vector<Step> steps(static_cast<size_t>(moments.size()));
+    qsizetype largest = 0;
     {
         qsizetype lo = 0, mid = 0, hi = 0, frontStart = 0;
         for (qsizetype m = 0; m < moments.size(); ++m) {
@@ -1284,6 +1297,7 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
                 step.rebuild = true;
                 frontStart = newLo;
                 mid = hi;
+                largest = std::max(largest, hi - newLo);
             }
             lo = newLo;
             step.lo = lo;
@@ -1292,49 +1306,49 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
             step.frontStart = frontStart;
         }
     }
-    qsizetype largest = 0;
-    for (const Step &step : steps)
-        if (step.rebuild)
-            largest = std::max(largest, step.hi - step.lo);
-    front.resize(static_cast<size_t>(largest));
 
+    const auto runs = workRuns(threads, static_cast<int>(largest) + 1);
+    std::vector<QVector<qint64>> partial(runs.size(), QVector<qint64>(moments.size(), 0));
+    std::atomic_bool stopped{false};
     std::vector<std::function<void()>> tasks;
     for (size_t p = 0; p < runs.size(); ++p)
         tasks.emplace_back([&, p] {
             const auto [from, to] = runs[p];
-            if (from >= to)
-                return;
-            const Block &first = blocks[from];
-            const Block &last = blocks[to - 1];
+            BlockBits back(from, to);
+            std::vector<BlockBits> front(static_cast<size_t>(largest), BlockBits(from, to));
+            const int top = back.top();
             for (qsizetype m = 0; m < moments.size(); ++m) {
                 if (hooks.stopRequested()) {
                     stopped = true;
                     return;
                 }
                 const Step &step = steps[static_cast<size_t>(m)];
-                for (qsizetype i = step.addFrom; i < step.addTo; ++i)
-                    if (dates[i] > moments[m].after)
-                        back.orDraw(NeighbourStrings(weights[i], x), from, to);
+                // A draw that is out of the window already is left out; the start passes it
+                // below, and with it every draw of the back, so the back is never read with it.
+                if (!step.rebuild)
+                    for (qsizetype i = step.addFrom; i < step.addTo; ++i)
+                        if (dates[i] > moments[m].after)
+                            back.orDraw(NeighbourStrings(weights[i], x, top));
                 if (step.rebuild) {
-                    // The back's draws still in the window become the front, newest first.
+                    // The draws in the window become the front, newest first; the back is empty.
                     for (qsizetype i = step.hi - 1; i >= step.lo; --i) {
                         BlockBits &entry = front[static_cast<size_t>(i - step.lo)];
-                        if (i == step.hi - 1)
-                            entry.clear(first, last);
-                        else
-                            std::copy(front[static_cast<size_t>(i + 1 - step.lo)].data() + first.word,
-                                      front[static_cast<size_t>(i + 1 - step.lo)].data() + last.word + last.words,
-                                      entry.data() + first.word);
-                        entry.orDraw(NeighbourStrings(weights[i], x), from, to);
+                        const NeighbourStrings strings(weights[i], x, top);
+                        if (i == step.hi - 1) {
+                            entry.clear();
+                            entry.orDraw(strings);
+                        } else {
+                            entry.assignWithDraw(front[static_cast<size_t>(i + 1 - step.lo)], strings);
+                        }
                     }
-                    back.clear(first, last);
+                    back.clear();
                 }
                 if (step.lo == step.hi)
                     partial[p][m] = 0;
                 else if (step.lo < step.mid)
-                    partial[p][m] = front[static_cast<size_t>(step.lo - step.frontStart)].countWith(back, first, last);
+                    partial[p][m] = front[static_cast<size_t>(step.lo - step.frontStart)].countWith(back);
                 else
-                    partial[p][m] = back.count(first, last);
+                    partial[p][m] = back.count();
             }
         });
     runTasks(tasks, threads);

@@ -104,7 +104,8 @@ private:
 
 // The exact number of combinations a check rejects at a moment. `history`, when given, is the
 // union of the check's own history window (from HistoryUnion::of) and saves marking it again.
-qint64 rejectedCombinations(const Check &check, const Moment &moment, const HistoryUnion *history = nullptr);
+qint64 rejectedCombinations(const Check &check, const Moment &moment, const HistoryUnion *history = nullptr,
+                            int threads = 2);
 
 // The number of combinations no check rejects. `history` is the union of the history checks'
 // windows among `checks` (nullptr when there is none).
