@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -545,6 +546,23 @@ qint64 fillWords(quint64 *dst, qint64 words, quint64 lastMask)
     return added;
 }
 
+// dst |= src (the last word masked); returns the set bits of dst | other afterwards.
+ZAHLORA_WIDE_CLONES
+qint64 orWordsAndCountWith(quint64 *__restrict dst, const quint64 *__restrict src, const quint64 *__restrict other,
+                           qint64 words, quint64 lastMask)
+{
+    qint64 n = 0;
+    for (qint64 i = 0; i + 1 < words; ++i) {
+        dst[i] |= src[i];
+        n += std::popcount(dst[i] | other[i]);
+    }
+    if (words > 0) {
+        dst[words - 1] |= src[words - 1] & lastMask;
+        n += std::popcount(dst[words - 1] | other[words - 1]);
+    }
+    return n;
+}
+
 // dst := prev | src over whole words, the last one masked.
 ZAHLORA_WIDE_CLONES
 void orWordsFrom(quint64 *__restrict dst, const quint64 *__restrict prev, const quint64 *__restrict src, qint64 words,
@@ -647,6 +665,30 @@ public:
     qint64 countWith(const BlockBits &other) const
     {
         return countUnion(m_words.data(), other.m_words.data(), static_cast<qint64>(m_words.size()));
+    }
+    // ORs the neighbours of a draw in and returns the set bits of this and `other` together, in
+    // one pass over the blocks.
+    qint64 orDrawAndCountWith(const NeighbourStrings &draw, const BlockBits &other)
+    {
+        const std::vector<Block> &blocks = BlockLayout::get().blocks();
+        qint64 n = 0;
+        for (size_t i = m_from; i < m_to; ++i) {
+            const Block &b = blocks[i];
+            const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
+            quint64 *dst = m_words.data() + (b.word - m_base);
+            const quint64 *with = other.m_words.data() + (b.word - m_base);
+            const quint64 *bits = nullptr;
+            switch (draw.part(b.c6, b.c5, b.length, bits)) {
+            case NeighbourStrings::Part::None: n += countUnion(dst, with, b.words); break;
+            case NeighbourStrings::Part::All:
+                std::fill(dst, dst + b.words - 1, ~quint64(0));
+                dst[b.words - 1] |= last;
+                n += b.length;
+                break;
+            case NeighbourStrings::Part::Bits: n += orWordsAndCountWith(dst, bits, with, b.words, last); break;
+            }
+        }
+        return n;
     }
     // Copies the run into bits in rank order.
     void copyTo(RankBits &bits) const
@@ -1315,36 +1357,64 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
         tasks.emplace_back([&, p] {
             const auto [from, to] = runs[p];
             BlockBits back(from, to);
+            const BlockBits none(from, to);
             std::vector<BlockBits> front(static_cast<size_t>(largest), BlockBits(from, to));
             const int top = back.top();
+            // The strings of the draws from `stringsFrom` on, kept while they may be in a window.
+            std::deque<NeighbourStrings> strings;
+            qsizetype stringsFrom = 0;
+            auto stringsOf = [&](qsizetype i) -> const NeighbourStrings & {
+                while (stringsFrom + static_cast<qsizetype>(strings.size()) <= i)
+                    strings.emplace_back(weights[stringsFrom + static_cast<qsizetype>(strings.size())], x, top);
+                return strings[static_cast<size_t>(i - stringsFrom)];
+            };
             for (qsizetype m = 0; m < moments.size(); ++m) {
                 if (hooks.stopRequested()) {
                     stopped = true;
                     return;
                 }
                 const Step &step = steps[static_cast<size_t>(m)];
-                // A draw that is out of the window already is left out; the start passes it
-                // below, and with it every draw of the back, so the back is never read with it.
-                if (!step.rebuild)
-                    for (qsizetype i = step.addFrom; i < step.addTo; ++i)
-                        if (dates[i] > moments[m].after)
-                            back.orDraw(NeighbourStrings(weights[i], x, top));
+                while (stringsFrom < step.lo) {
+                    if (!strings.empty())
+                        strings.pop_front();
+                    ++stringsFrom;
+                }
+                qint64 count = -1;
                 if (step.rebuild) {
                     // The draws in the window become the front, newest first; the back is empty.
                     for (qsizetype i = step.hi - 1; i >= step.lo; --i) {
                         BlockBits &entry = front[static_cast<size_t>(i - step.lo)];
-                        const NeighbourStrings strings(weights[i], x, top);
                         if (i == step.hi - 1) {
                             entry.clear();
-                            entry.orDraw(strings);
+                            entry.orDraw(stringsOf(i));
                         } else {
-                            entry.assignWithDraw(front[static_cast<size_t>(i + 1 - step.lo)], strings);
+                            entry.assignWithDraw(front[static_cast<size_t>(i + 1 - step.lo)], stringsOf(i));
                         }
                     }
                     back.clear();
+                } else {
+                    // The new draws join the back; the last one is counted with the front in the
+                    // same pass. A draw that is out of the window already is left out; the start
+                    // passes it below, and with it every draw of the back, so the back is never
+                    // read with it.
+                    qsizetype lastAdded = -1;
+                    for (qsizetype i = step.addFrom; i < step.addTo; ++i)
+                        if (dates[i] > moments[m].after)
+                            lastAdded = i;
+                    for (qsizetype i = step.addFrom; i < step.addTo; ++i) {
+                        if (dates[i] <= moments[m].after)
+                            continue;
+                        if (i < lastAdded || step.lo == step.hi)
+                            back.orDraw(stringsOf(i));
+                        else
+                            count = back.orDrawAndCountWith(
+                                stringsOf(i), step.lo < step.mid ? front[static_cast<size_t>(step.lo - step.frontStart)] : none);
+                    }
                 }
                 if (step.lo == step.hi)
                     partial[p][m] = 0;
+                else if (count >= 0)
+                    partial[p][m] = count;
                 else if (step.lo < step.mid)
                     partial[p][m] = front[static_cast<size_t>(step.lo - step.frontStart)].countWith(back);
                 else
