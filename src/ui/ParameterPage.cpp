@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace zahlora;
@@ -134,6 +135,19 @@ void ParameterPage::connectFilterCost()
 
 void ParameterPage::updateFilterCost()
 {
+    // Changes that come together (the settings applied, a language) are counted once, right
+    // after them.
+    if (m_costPending)
+        return;
+    m_costPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_costPending = false;
+        startFilterCost();
+    });
+}
+
+void ParameterPage::startFilterCost()
+{
     Ui::TForm1 &form = m_context.form();
     // Only what is seen is counted; showing the page counts again.
     if (form.PageControl1->currentWidget() != form.TabSheet6)
@@ -158,6 +172,8 @@ void ParameterPage::updateFilterCost()
         QMetaObject::invokeMethod(this, [this, count, live] { showFilterCost(count, live); }, Qt::QueuedConnection);
     };
     m_costRuns.append(QtConcurrent::run([input = std::move(input), path, stop, cache, show]() mutable {
+        if (*stop)
+            return; // a newer change came before this count began
         QString error;
         auto file = loadDrawFile(path, &error, input.messages);
         if (!file) {

@@ -62,6 +62,7 @@ private:
     void raiseCommonMaxToMin();        // releasing UpDown9
     void keepEvenAndOddWithinSix(bool even);  // UpDown15 (even) and UpDown16 (odd)
     void connectFilterCost();
+    void startFilterCost();
     void showFilterCost(quint64 count, const zahlora::analysis::LiveFilterCost &live);
 
     MainContext &m_context;
@@ -69,6 +70,7 @@ private:
 
     std::function<QString()> m_languageCode;
     QHash<QString, QLabel *> m_costLabels;            // by the control of their check
+    bool m_costPending = false;                       // a count is asked for, not yet started
     quint64 m_costCount = 0;                          // the newest count started
     std::shared_ptr<std::atomic_bool> m_costStop;     // stops the newest count
     QList<QFuture<void>> m_costRuns;
