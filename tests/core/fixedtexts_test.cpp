@@ -32,9 +32,9 @@ using namespace zahlora;
 
 namespace {
 
-// The first and the last line of the fixed texts.
+// The first line of the fixed texts; they run to the end of the table, however many blocks of
+// lines have been appended.
 constexpr int firstFixed = message::computationFinished;
-constexpr int lastFixed = message::computationNoWindow;
 
 MessageTable table(const char *code)
 {
@@ -58,7 +58,8 @@ TEST(FixedTexts, EveryLanguageIsFilledAndKeepsThePlaceholders)
 {
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     const MessageTable german = table("de");
-    ASSERT_EQ(german.lines().size(), lastFixed + 1);
+    const int lastFixed = static_cast<int>(german.lines().size()) - 1;
+    ASSERT_GE(lastFixed, message::liveShareHint);
     for (const language::Language &l : language::languages) {
         const MessageTable m = table(l.code);
         ASSERT_EQ(m.lines().size(), german.lines().size()) << l.code;
