@@ -13,7 +13,8 @@
 // planes never overflow.
 //
 // The acceptance checks, the backtest's carried history (both through DrawBitsets) and the
-// filter cost's enumeration of all combinations use this one kernel.
+// filter cost's enumeration of all combinations use this one kernel. Below it: counting bits with
+// the processor's instruction where it has one.
 namespace zahlora::hitplanes {
 
 struct Planes
@@ -88,9 +89,9 @@ constexpr int bitCount(quint64 x)
 } // namespace zahlora
 
 // Hot loops that count bits are compiled twice: once for processors with the popcount
-// instruction and once for every x86-64; the loader picks the one the processor runs. Elsewhere
-// the attribute is empty.
-// Loops over long runs of words get a third version for processors with 256-bit vectors.
+// instruction and once for every x86-64; the loader picks the one the processor runs. Loops over
+// long runs of words get a third version for processors with 256-bit vectors (x86-64-v3).
+// Elsewhere the attributes are empty.
 #if defined(ZAHLORA_X86_64) && !defined(ZAHLORA_NO_CLONES)
 #define ZAHLORA_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #define ZAHLORA_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v3", "popcnt", "default")))
