@@ -43,9 +43,12 @@ const char *const replayUsage =
 
 const char *const filterCostUsage =
     "usage: zahlora-cli filter-cost [--to yyyy-mm-dd] [--from yyyy-mm-dd] [--days LIST]\n"
-    "                               [--set NAME=VALUE]... [--lang CODE]\n"
+    "                               [--set NAME=VALUE]... [--lang CODE] [--live]\n"
     "  --to DATE            end of the statistics window, DateTimePicker1 (default: today)\n"
-    "  --from DATE          start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n";
+    "  --from DATE          start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
+    "  --live               only what the parameter page shows: each active check's name, the\n"
+    "                       combinations it rejects now and their share, then how many all\n"
+    "                       checks together leave\n";
 
 // The options shared by the three commands, read in one pass.
 struct Options
@@ -62,6 +65,7 @@ struct Options
     QString language = QStringLiteral("de");
     bool onlyAfterThree = false;
     bool yes = false;
+    bool live = false;
 };
 
 // Reads the arguments a command allows; on an error prints it with the usage and returns false.
@@ -82,6 +86,10 @@ bool parseOptions(CliContext &context, const QStringList &arguments, const QStri
         }
         if (option == QLatin1String("--yes")) {
             o.yes = true;
+            continue;
+        }
+        if (option == QLatin1String("--live")) {
+            o.live = true;
             continue;
         }
         if (i + 1 >= arguments.size())
@@ -275,8 +283,8 @@ int runFilterCostCommand(CliContext &context, const QStringList &arguments)
         return 0;
     }
     Options o;
-    const QStringList allowed{QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--days"),
-                              QStringLiteral("--set"), QStringLiteral("--lang")};
+    const QStringList allowed{QStringLiteral("--from"), QStringLiteral("--to"),   QStringLiteral("--days"),
+                              QStringLiteral("--set"),  QStringLiteral("--lang"), QStringLiteral("--live")};
     if (!parseOptions(context, arguments, allowed, filterCostUsage, o))
         return 2;
     const auto loaded = load(context, o.language);
@@ -290,6 +298,15 @@ int runFilterCostCommand(CliContext &context, const QStringList &arguments)
     if (!input) {
         context.err << error << '\n' << filterCostUsage;
         return 2;
+    }
+    if (o.live) {
+        const LiveFilterCost live = runLiveFilterCost(*input);
+        if (live.outcome != FilterCostResult::Outcome::Finished) {
+            context.err << live.error << '\n';
+            return 1;
+        }
+        printLines(context, liveLines(live, input->messages, input->languageCode));
+        return 0;
     }
     const FilterCostResult result = runFilterCost(*input);
     if (result.outcome != FilterCostResult::Outcome::Finished) {
