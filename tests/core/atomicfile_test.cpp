@@ -269,8 +269,7 @@ TEST(AtomicFile, LeftoverOfAKilledWriteIsRemovedByTheNextWrite)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        atomicfile::setBeforeRenameHook([](const QString &) { ::_exit(0); });
-        atomicfile::write(target, "new");
+        atomicfile::writeCalling(target, "new", nullptr, [](const QString &) { ::_exit(0); });
         ::_exit(1);
     }
     int status = 0;

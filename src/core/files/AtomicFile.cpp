@@ -24,8 +24,6 @@ namespace {
 constexpr qsizetype ChunkSize = 64 * 1024;
 constexpr int TemporarySuffixLength = 6;
 
-void (*beforeRename)(const QString &) = nullptr;
-
 QString temporaryMarker()
 {
     return QStringLiteral("~zahlora-");
@@ -133,9 +131,9 @@ bool isTemporaryName(const QString &name, const QString &target)
     return true;
 }
 
-void setBeforeRenameHook(void (*hook)(const QString &temporaryPath))
+bool write(const QString &path, const QByteArray &bytes, QString *reason)
 {
-    beforeRename = hook;
+    return writeCalling(path, bytes, reason, nullptr);
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -155,7 +153,8 @@ bool sameFile(const QString &a, const QString &b)
 
 #ifdef Q_OS_UNIX
 
-bool write(const QString &path, const QByteArray &bytes, QString *reason)
+bool writeCalling(const QString &path, const QByteArray &bytes, QString *reason,
+                  void (*beforeRename)(const QString &temporaryPath))
 {
     const QString target = resolvedPath(path);
     const QByteArray targetName = QFile::encodeName(target);
@@ -199,12 +198,19 @@ bool write(const QString &path, const QByteArray &bytes, QString *reason)
     if (::rename(temporary.constData(), targetName.constData()) != 0)
         return fail(errno);
     ::close(fd);
+    // The new name itself is on the disk once its folder is synced.
+    const int folder = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return true;
 }
 
 #else
 
-bool write(const QString &path, const QByteArray &bytes, QString *reason)
+bool writeCalling(const QString &path, const QByteArray &bytes, QString *reason,
+                  [[maybe_unused]] void (*beforeRename)(const QString &temporaryPath))
 {
     const QString target = resolvedPath(path);
     const QFileInfo info(target);

@@ -28,8 +28,9 @@ bool sameFile(const QString &a, const QString &b);
 // (both without their folder).
 bool isTemporaryName(const QString &name, const QString &target);
 
-// For tests: called with the temporary file's path after it is written and synced, right before
-// the rename, so that a test can end the process there. nullptr: nothing is called.
-void setBeforeRenameHook(void (*hook)(const QString &temporaryPath));
+// write() that calls `beforeRename` with the temporary file's path once it is written and synced,
+// right before the rename: where a test ends the process to leave what a killed write leaves.
+bool writeCalling(const QString &path, const QByteArray &bytes, QString *reason,
+                  void (*beforeRename)(const QString &temporaryPath));
 
 } // namespace zahlora::atomicfile

@@ -22,11 +22,6 @@ QString drawingStatus(const MessageTable &messages)
 {
     return messages.message(message::computationStart, QStringLiteral("Beginn der Tippberechnung"));
 }
-
-QDate earliestPickerDate()
-{
-    return designEarliestDate();
-}
 } // namespace computation
 
 QString candidateStatusText(int row, const Tip &t, int sum, const MessageTable &messages)

@@ -129,9 +129,6 @@ namespace computation {
 QString finishedStatus(const MessageTable &messages = {});
 QString runLimitStatus(const MessageTable &messages = {});
 QString drawingStatus(const MessageTable &messages = {});
-// The design's earliest picker date (8 November 1986). The run itself takes the earliest date
-// of its history (earliestWindowDate): a draw before that leaves the picker on the date it had.
-QDate earliestPickerDate();
 } // namespace computation
 
 } // namespace zahlora
