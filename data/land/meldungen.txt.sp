@@ -163,3 +163,10 @@ La fecha del sorteo %1 no está entre el %2 y el %3.
 %1: con estos sorteos el archivo de sorteos superaría %2, más de lo que lee el programa. No se ha guardado nada.
 La reconstrucción se interrumpió (%1). Se conserva el archivo de sorteos anterior.
 Los campos de fecha no admiten ninguna fecha anterior al %1.
+El archivo de sorteos %1 está ocupado: otra copia del programa lo está modificando. No se ha modificado nada; inténtelo de nuevo en un momento.
+Acerca de Zahlora…
+Datos (Home) en la carpeta indicada con --home: %1
+Datos (Home) en la carpeta del programa (portátil): %1
+Datos (Home) en la carpeta de datos del usuario: %1
+Configuración: %1
+Licencia: GNU General Public License, versión 3 o posterior (GPL-3.0-or-later). Sin ninguna garantía.

@@ -121,4 +121,14 @@ inline constexpr int updateFileTooLarge = 162;   // %1 the date, %2 the limit of
 inline constexpr int rebuildFailed = 163;        // %1 what failed: the date and the status text
 inline constexpr int analysisDateTooEarly = 164; // %1 the earliest date, yyyy-mm-dd
 
+// Installed like a desktop program: the draw file that another copy of the program is changing,
+// and the "About" box that names the program's data folder (Home) and its licence.
+inline constexpr int historyBusy = 165;          // %1 the draw file's path
+inline constexpr int aboutMenuItem = 166;        // the "Help" menu item that opens the About box
+inline constexpr int aboutHomeGiven = 167;       // %1 the folder given with --home
+inline constexpr int aboutHomePortable = 168;    // %1 the program folder (portable mode)
+inline constexpr int aboutHomePerUser = 169;     // %1 the per-user data folder
+inline constexpr int aboutSettings = 170;        // %1 the settings file
+inline constexpr int aboutLicence = 171;         // the licence in one sentence
+
 } // namespace zahlora::message

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+
+// One window per user and Home: the first start listens on a local socket named after the user
+// and the Home; a later start hands its request (the tip files to open) to it and ends, and the
+// running window loads them and comes to the front. `zahlora --new-instance` skips this.
+//
+// A request is a few lines of UTF-8 ("open\tPATH" per tip file, or "show"), ended by an empty
+// line; the running window answers "ok". Every wait has a deadline and a request is capped, so
+// neither side can hang on the other.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Start {
+        First,        // no window runs for this Home: this one listens for later starts
+        HandedOver,   // a running window took the request: this start ends
+        Failed,       // neither: the running window did not answer, or no socket could be made;
+                      // this start goes on as a window of its own
+    };
+
+    // No request is longer than this; a longer one is dropped.
+    static constexpr qsizetype MaxRequestSize = 64 * 1024;
+    static constexpr int DeadlineMilliseconds = 5000;
+
+    // The socket of this user for this Home: in the user's runtime folder when there is one.
+    static QString serverName(const QString &home);
+    // The request of a start: "open\tPATH" for each tip file (absolute), "show" without one.
+    static QStringList request(const QStringList &tipFiles);
+
+    explicit SingleInstance(QString serverName, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    Start start(const QStringList &request, QString *error = nullptr);
+    bool isListening() const;
+
+signals:
+    // A later start's request, as its lines; in the thread that called start().
+    void requested(const QStringList &lines);
+
+private:
+    void accept();
+
+    QString m_name;
+    QLocalServer *m_server = nullptr;
+};
