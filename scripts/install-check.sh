@@ -131,6 +131,7 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 kill -0 "$window_pid" 2>/dev/null || fail "the window ended at once"
+sleep 1
 as_nobody env QT_QPA_PLATFORM=offscreen timeout 30 "$bin/zahlora" "$home/tips.tlt" >/dev/null 2>&1 ||
     fail "a second start did not hand its tip file to the running window"
 kill -0 "$window_pid" 2>/dev/null || fail "the running window ended"

@@ -77,7 +77,7 @@ SingleInstance::Start SingleInstance::start(const QStringList &request, QString 
         if (bytes.size() > MaxRequestSize)
             return fail(QStringLiteral("the request is too long"));
         socket.write(bytes);
-        const QDeadlineTimer deadline(DeadlineMilliseconds);
+        const QDeadlineTimer deadline(AnswerDeadlineMilliseconds);
         QByteArray answer;
         while (!answer.contains('\n') && !deadline.hasExpired()) {
             if (socket.bytesToWrite() > 0)

@@ -28,6 +28,9 @@ public:
     // No request is longer than this; a longer one is dropped.
     static constexpr qsizetype MaxRequestSize = 64 * 1024;
     static constexpr int DeadlineMilliseconds = 5000;
+    // The running window answers between two events: while it starts up or computes, that
+    // takes longer than a connection.
+    static constexpr int AnswerDeadlineMilliseconds = 15000;
 
     // The socket of this user for this Home: in the user's runtime folder when there is one.
     static QString serverName(const QString &home);

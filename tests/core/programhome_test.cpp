@@ -85,10 +85,12 @@ TEST_P(HomeChoice, ChoosesTheFolderAndFillsAFirstStart)
     EXPECT_EQ(home.dataFolders.first(), home.folder);
     EXPECT_EQ(home.dataFile(QStringLiteral("land/Zahlora.txt")), QDir::cleanPath(folder("share/zahlora")) + QStringLiteral("/land/Zahlora.txt"));
     const QByteArray draws = test::readBytes(home.folder + DrawFile::defaultFileName());
-    if (c.mode == Mode::PerUser)
+    if (c.mode == Mode::PerUser) {
         EXPECT_EQ(draws, c.perUserHoldsDraws ? changed() : installed()) << "a later start never copies over the user's draws";
-    if (c.mode == Mode::Given)
+    }
+    if (c.mode == Mode::Given) {
         EXPECT_TRUE(draws.isEmpty()) << "a --home folder is used as it is";
+    }
     // No lock file is left behind.
     EXPECT_FALSE(QFileInfo::exists(home.folder + QStringLiteral("ZahlenAU.dat.lock")));
 }
