@@ -31,10 +31,10 @@ namespace {
 const QString bundled = QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat");
 
 // Starts zahlora-cli with these arguments; wait() collects it.
-class Run
+class CliProcess
 {
 public:
-    explicit Run(const QStringList &arguments)
+    explicit CliProcess(const QStringList &arguments)
     {
         m_process = std::make_unique<QProcess>();
         m_process->start(QStringLiteral(ZAHLORA_CLI), arguments);
@@ -65,15 +65,15 @@ TEST(Concurrency, TwoConcurrentEntriesOfDifferentDatesAreBothKept)
     for (int round = 0; round < rounds; ++round) {
         const QDate saturday = first.addDays(7 * round);
         const QDate wednesday = saturday.addDays(4);
-        std::array<Run, 2> runs{
-            Run({QStringLiteral("--home"), home.path(), QStringLiteral("enter"), saturday.toString(Qt::ISODate),
+        std::array<CliProcess, 2> runs{
+            CliProcess({QStringLiteral("--home"), home.path(), QStringLiteral("enter"), saturday.toString(Qt::ISODate),
                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                  QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}),
-            Run({QStringLiteral("--home"), home.path(), QStringLiteral("enter"), wednesday.toString(Qt::ISODate),
+            CliProcess({QStringLiteral("--home"), home.path(), QStringLiteral("enter"), wednesday.toString(Qt::ISODate),
                  QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
                  QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18")}),
         };
-        for (Run &run : runs) {
+        for (CliProcess &run : runs) {
             const CliRun r = run.wait();
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         }
@@ -99,9 +99,9 @@ TEST(Concurrency, TwoConcurrentUpdatesLeaveAHistoryThatVerifies)
         ASSERT_TRUE(writeFile(home.filePath(QStringLiteral("ZahlenAU.dat")), all.left(all.size() - 12 * DrawRecord::Size)));
         const QStringList update{QStringLiteral("--home"), home.path(), QStringLiteral("update"), QStringLiteral("--site"),
                                  site.address(), QStringLiteral("--today"), QStringLiteral("2025-12-31")};
-        std::array<Run, 2> runs{Run(update), Run(update)};
+        std::array<CliProcess, 2> runs{CliProcess(update), CliProcess(update)};
         int stored = 0;
-        for (Run &run : runs) {
+        for (CliProcess &run : runs) {
             const CliRun r = run.wait();
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
             const qsizetype at = r.out.lastIndexOf("stored: ");
