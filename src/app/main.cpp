@@ -127,9 +127,8 @@ int main(int argc, char *argv[])
     const QStringList positional = parser.positionalArguments();
     const bool closingMode = !positional.isEmpty() && positional.first() == QLatin1String("D");
     QStringList tipFiles;
-    for (const QString &argument : positional)
-        if (QFileInfo(argument).suffix().compare(QLatin1String("tlt"), Qt::CaseInsensitive) == 0)
-            tipFiles << argument;
+    if (!positional.isEmpty() && QFileInfo(positional.first()).suffix().compare(QLatin1String("tlt"), Qt::CaseInsensitive) == 0)
+        tipFiles << positional.first();
 
     // One window per user and Home: a second start hands its tip files to the running one.
     SingleInstance instance(SingleInstance::serverName(home.folder));

@@ -402,14 +402,11 @@ void LottoZahlen::handleCommandLine()
     if (arguments.isEmpty())
         return;
     if (arguments.first() != QLatin1String("D")) {
-        // A tip file named on the command line (zahlora FILE.tlt, the desktop's "open with")
-        // loads into the sheet and the window stays open; other arguments are ignored.
-        for (const QString &argument : arguments) {
-            if (isTipFileName(argument)) {
-                openTipFile(argument);
-                break;
-            }
-        }
+        // A tip file named first on the command line (zahlora FILE.tlt, the desktop's "open
+        // with") loads into the sheet and the window stays open; other arguments ("d" FILE
+        // included) are ignored as before.
+        if (isTipFileName(arguments.first()))
+            openTipFile(arguments.first());
         return;
     }
     if (arguments.size() < 2) {

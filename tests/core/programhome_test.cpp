@@ -83,7 +83,9 @@ TEST_P(HomeChoice, ChoosesTheFolderAndFillsAFirstStart)
     // Home comes first among the data folders; the installed data is found after it.
     ASSERT_FALSE(home.dataFolders.isEmpty());
     EXPECT_EQ(home.dataFolders.first(), home.folder);
-    EXPECT_EQ(home.dataFile(QStringLiteral("land/Zahlora.txt")), QDir::cleanPath(folder("share/zahlora")) + QStringLiteral("/land/Zahlora.txt"));
+    // A --home folder is a whole program folder: its data is its own.
+    const QString data = c.mode == Mode::Given ? folder("given") : QDir::cleanPath(folder("share/zahlora"));
+    EXPECT_EQ(home.dataFile(QStringLiteral("land/Zahlora.txt")), data + QStringLiteral("/land/Zahlora.txt"));
     const QByteArray draws = test::readBytes(home.folder + DrawFile::defaultFileName());
     if (c.mode == Mode::PerUser) {
         EXPECT_EQ(draws, c.perUserHoldsDraws ? changed() : installed()) << "a later start never copies over the user's draws";

@@ -111,7 +111,7 @@ private slots:
     void tipFileArgumentLoadsAndTheWindowStays()
     {
         const QString tips = tipFile("tips.TLT", "3,9,17,24,31,40\r\n");
-        auto w = open({QStringLiteral("--unused"), tips});
+        auto w = open({tips, QStringLiteral("unused")});
         QCOMPARE(firstRow(*w), QStringLiteral("3,9,17,24,31,40"));
         QVERIFY(!QFileInfo::exists(m_home->filePath(QStringLiteral("settings.conf"))));
         QVERIFY(Dialogs::shown().isEmpty());

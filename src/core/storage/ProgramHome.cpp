@@ -123,7 +123,8 @@ Home choose(const Places &places)
         }
     }
     home.dataFolders << home.folder;
-    for (const QString &folder : places.dataFolders) {
+    // A --home folder is a whole program folder, as it always was: its data is its own.
+    for (const QString &folder : home.mode == Mode::Given ? QStringList() : places.dataFolders) {
         const QString f = asFolder(folder);
         if (!home.dataFolders.contains(f))
             home.dataFolders << f;

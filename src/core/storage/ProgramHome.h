@@ -11,7 +11,7 @@ namespace zahlora::programhome {
 // the reports, the printout, "Script/", the hand-over pages). It is chosen once at start-up,
 // the same way by the window and by zahlora-cli:
 //
-//   1. the folder given with --home;
+//   1. the folder given with --home, a whole program folder (its read-only data included);
 //   2. else the program folder, when it is writable and holds the draw file: the portable mode,
 //      everything beside the program;
 //   3. else the per-user data folder (~/.local/share/Tessmar/Zahlora, the window's
