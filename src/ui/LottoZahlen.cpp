@@ -426,12 +426,10 @@ bool LottoZahlen::openTipFile(const QString &path)
     return true;
 }
 
-void LottoZahlen::handleRequest(const QStringList &lines)
+void LottoZahlen::handleRequest(const QStringList &tipFiles)
 {
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("open\t")))
-            openTipFile(line.mid(5));
-    }
+    for (const QString &path : tipFiles)
+        openTipFile(path);
     if (isMinimized())
         showNormal();
     raise();

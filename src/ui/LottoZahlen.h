@@ -108,7 +108,7 @@ public:
     // against the draw of the chosen date.
     bool openTipFile(const QString &path);
     // A later start's request (SingleInstance): opens its tip files and comes to the front.
-    void handleRequest(const QStringList &lines);
+    void handleRequest(const QStringList &tipFiles);
     // Whether a drop of these files would be taken: exactly one local file ending in ".tlt".
     static bool isTipFileDrop(const QList<QUrl> &urls);
 

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 namespace {
-const QByteArray endOfRequest = QByteArrayLiteral("\n\n");
 const QByteArray answerOk = QByteArrayLiteral("ok\n");
 } // namespace
 
@@ -31,16 +30,6 @@ QString SingleInstance::serverName(const QString &home)
     return QStringLiteral("zahlora-%1-%2").arg(::getuid()).arg(id);
 }
 
-QStringList SingleInstance::request(const QStringList &tipFiles)
-{
-    QStringList lines;
-    for (const QString &file : tipFiles)
-        lines << QStringLiteral("open\t") + QFileInfo(file).absoluteFilePath();
-    if (lines.isEmpty())
-        lines << QStringLiteral("show");
-    return lines;
-}
-
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
     : QObject(parent)
     , m_name(std::move(serverName))
@@ -54,7 +43,7 @@ bool SingleInstance::isListening() const
     return m_server && m_server->isListening();
 }
 
-SingleInstance::Start SingleInstance::start(const QStringList &request, QString *error)
+SingleInstance::Start SingleInstance::start(const QByteArray &request, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -73,10 +62,9 @@ SingleInstance::Start SingleInstance::start(const QStringList &request, QString 
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (socket.waitForConnected(DeadlineMilliseconds)) {
-        QByteArray bytes = request.join(QLatin1Char('\n')).toUtf8() + endOfRequest;
-        if (bytes.size() > MaxRequestSize)
+        if (request.size() > MaxRequestSize)
             return fail(QStringLiteral("the request is too long"));
-        socket.write(bytes);
+        socket.write(request);
         const QDeadlineTimer deadline(AnswerDeadlineMilliseconds);
         QByteArray answer;
         while (!answer.contains('\n') && !deadline.hasExpired()) {
@@ -114,19 +102,18 @@ void SingleInstance::accept()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
             *buffer += socket->read(MaxRequestSize + 1 - buffer->size());
-            if (buffer->size() > MaxRequestSize) {
+            const zahlora::startrequest::Parsed parsed = zahlora::startrequest::parse(*buffer);
+            if (parsed.state == zahlora::startrequest::Parsed::State::TooLarge) {
                 socket->abort();
                 return;
             }
-            const qsizetype end = buffer->indexOf(endOfRequest);
-            if (end < 0)
+            if (parsed.state == zahlora::startrequest::Parsed::State::Incomplete)
                 return;
-            const QStringList lines = QString::fromUtf8(buffer->left(end)).split(QLatin1Char('\n'));
             buffer->clear();
             socket->write(answerOk);
             socket->flush();
             socket->disconnectFromServer();
-            emit requested(lines);
+            emit requested(parsed.tipFiles);
         });
         deadline->start(DeadlineMilliseconds);
     }

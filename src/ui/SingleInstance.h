@@ -1,5 +1,8 @@
 #pragma once
 
+#include "storage/StartRequest.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,8 +13,8 @@ class QLocalServer;
 // and the Home; a later start hands its request (the tip files to open) to it and ends, and the
 // running window loads them and comes to the front. `zahlora --new-instance` skips this.
 //
-// A request is a few lines of UTF-8 ("open\tPATH" per tip file, or "show"), ended by an empty
-// line; the running window answers "ok". Every wait has a deadline and a request is capped, so
+// A request (startrequest: "open\tPATH" per tip file, or "show", ended by an empty line) is
+// answered "ok" by the running window. Every wait has a deadline and a request is capped, so
 // neither side can hang on the other.
 class SingleInstance : public QObject
 {
@@ -26,7 +29,7 @@ public:
     };
 
     // No request is longer than this; a longer one is dropped.
-    static constexpr qsizetype MaxRequestSize = 64 * 1024;
+    static constexpr qsizetype MaxRequestSize = zahlora::startrequest::MaxSize;
     static constexpr int DeadlineMilliseconds = 5000;
     // The running window answers between two events: while it starts up or computes, that
     // takes longer than a connection.
@@ -34,18 +37,19 @@ public:
 
     // The socket of this user for this Home: in the user's runtime folder when there is one.
     static QString serverName(const QString &home);
-    // The request of a start: "open\tPATH" for each tip file (absolute), "show" without one.
-    static QStringList request(const QStringList &tipFiles);
+    // The request of a start: the tip files to open (made absolute); none: come to the front.
+    static QByteArray request(const QStringList &tipFiles) { return zahlora::startrequest::encode(tipFiles); }
 
     explicit SingleInstance(QString serverName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    Start start(const QStringList &request, QString *error = nullptr);
+    Start start(const QByteArray &request, QString *error = nullptr);
     bool isListening() const;
 
 signals:
-    // A later start's request, as its lines; in the thread that called start().
-    void requested(const QStringList &lines);
+    // A later start's request: the tip files to open (maybe none); in the thread that called
+    // start().
+    void requested(const QStringList &tipFiles);
 
 private:
     void accept();

@@ -156,7 +156,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 10000);
         second.join();
         QCOMPARE(later, SingleInstance::Start::HandedOver);
-        QCOMPARE(requests.first().first().toStringList(), QStringList{QStringLiteral("open\t") + tips});
+        QCOMPARE(requests.first().first().toStringList(), QStringList{tips});
         QCOMPARE(firstRow(*w), QStringLiteral("7,14,21,28,35,42"));
 
         // A request without its end, or larger than allowed, is dropped and changes nothing.
