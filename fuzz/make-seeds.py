@@ -151,3 +151,8 @@ seed("cliargs", "full.txt", "\n".join(["--seed", "4711", "--to", "2025-12-27", "
                                      "--stored", "--store", "s.conf", "--out", "t.tlt"]))
 seed("cliargs", "days.txt", "sat, MON ,wed")
 seed("cliargs", "bad.txt", "--seed\n-1\n--lock\n13=1,2,3,4,5,6")
+
+# The request a later start of the window sends the running one.
+seed("startrequest", "open.txt", "open\t/home/user/Tipps/20251227.tlt\nopen\t/tmp/\u00fcber uns.tlt\n\n")
+seed("startrequest", "show.txt", "show\n\n")
+seed("startrequest", "mixed.txt", b"open\trelative.tlt\nopen\t/a\r\nopen\t/\xff.tlt\n\nopen\t/after.tlt\n\n")

@@ -11,6 +11,7 @@ packages=(
     qt6-translations-l10n
     xvfb xauth x11-utils imagemagick fonts-dejavu-core
     clang-14 libclang-rt-14-dev python3
+    desktop-file-utils appstream dpkg-dev file util-linux
 )
 
 missing=()

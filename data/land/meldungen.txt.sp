@@ -168,3 +168,10 @@ dentro del intervalo del 95 % del azar: sin valoración
 rechaza el %1 % de todas las combinaciones
 Sus filtros dejan %1 de %2 combinaciones
 Parte de todas las combinaciones que esta prueba rechaza ahora. Un clic muestra el efecto de los filtros en los sorteos pasados.
+El archivo de sorteos %1 está ocupado: otra copia del programa lo está modificando. No se ha modificado nada; inténtelo de nuevo en un momento.
+Acerca de Zahlora…
+Datos (Home) en la carpeta indicada con --home: %1
+Datos (Home) en la carpeta del programa (portátil): %1
+Datos (Home) en la carpeta de datos del usuario: %1
+Configuración: %1
+Licencia: GNU General Public License, versión 3 o posterior (GPL-3.0-or-later). Sin ninguna garantía.

@@ -151,7 +151,7 @@ std::optional<Loaded> load(CliContext &context, const QString &language)
         return std::nullopt;
     }
     const auto messages
-        = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + language), &error);
+        = language::loadMessages(context.dataFile(QStringLiteral("land/meldungen.txt.") + language), &error);
     if (!messages) {
         context.err << error << '\n';
         return std::nullopt;

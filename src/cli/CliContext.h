@@ -8,12 +8,17 @@
 // What every command of zahlora-cli gets: the program folder and the two output streams.
 struct CliContext
 {
-    QString home;          // the folder that holds ZahlenAU.dat (and the "land" folder)
+    QString home;          // the program's Home: the folder that holds ZahlenAU.dat
     QTextStream &out;
     QTextStream &err;
     QDate today;           // the clock: today's date, or the date of "--today"
+    // Where read-only data ("land/meldungen.txt.de") is looked up after Home (programhome::Home).
+    QStringList dataFolders = {};
+    QString homeMode = {};   // "given", "portable" or "per-user"
 
     QString drawFilePath() const;
+    // The first of Home and dataFolders that holds `relative`; the path in Home when none does.
+    QString dataFile(const QString &relative) const;
 };
 
 // A command reads its own arguments (the words after its name) and returns the exit code.
@@ -41,3 +46,5 @@ int runRebuild(CliContext &context, const QStringList &arguments);
 int runEnter(CliContext &context, const QStringList &arguments);
 int runDelete(CliContext &context, const QStringList &arguments);
 int runVerify(CliContext &context, const QStringList &arguments);
+// Where the program keeps its files (HistoryCommands.cpp).
+int runHome(CliContext &context, const QStringList &arguments);

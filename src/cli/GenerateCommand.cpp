@@ -82,7 +82,7 @@ int runGenerate(CliContext &context, const QStringList &arguments)
     }
     input.records = std::move(*records);
     QString error;
-    const auto messages = language::loadMessages(QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.de")), &error);
+    const auto messages = language::loadMessages(context.dataFile(QStringLiteral("land/meldungen.txt.de")), &error);
     if (!messages) {
         context.err << error << '\n';
         return 1;

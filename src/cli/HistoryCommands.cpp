@@ -9,12 +9,37 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace zahlora;
 
 QString CliContext::drawFilePath() const
 {
     return QDir(home).filePath(DrawFile::defaultFileName());
+}
+
+QString CliContext::dataFile(const QString &relative) const
+{
+    for (const QString &folder : QStringList{home} + dataFolders) {
+        const QString path = QDir(folder).filePath(relative);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QDir(home).filePath(relative);
+}
+
+int runHome(CliContext &context, const QStringList &arguments)
+{
+    if (!arguments.isEmpty()) {
+        context.err << "usage: zahlora-cli home\n";
+        return 2;
+    }
+    context.out << "home: " << QDir::toNativeSeparators(context.home) << '\n';
+    context.out << "mode: " << context.homeMode << '\n';
+    context.out << "draw file: " << QDir::toNativeSeparators(context.drawFilePath()) << '\n';
+    for (const QString &folder : context.dataFolders)
+        context.out << "data: " << QDir::toNativeSeparators(folder) << '\n';
+    return 0;
 }
 
 int runInfo(CliContext &context, const QStringList &arguments)
@@ -62,7 +87,7 @@ int runImportCsv(CliContext &context, const QStringList &arguments)
         return 1;
     }
     DrawFile file(context.drawFilePath());
-    if (!file.rewrite(parsed.records)) {
+    if (!file.replaceAll(parsed.records)) {
         context.err << file.errorString() << '\n' << "The draw file was left as it was.\n";
         return 1;
     }

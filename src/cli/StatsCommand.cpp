@@ -97,7 +97,7 @@ int runStats(CliContext &context, const QStringList &arguments)
     }
 
     // A language is there when its messages file is; the default German also runs without one.
-    const QString messagesPath = QDir(context.home).filePath(QStringLiteral("land/meldungen.txt.") + lang);
+    const QString messagesPath = context.dataFile(QStringLiteral("land/meldungen.txt.") + lang);
     if (parser.isSet(langOption) && !QFileInfo::exists(messagesPath)) {
         context.err << "--lang: there is no language '" << lang << "' (no file "
                     << QDir::toNativeSeparators(messagesPath) << ")\n";

@@ -2,6 +2,8 @@
 
 #include "CliContext.h"
 
+#include "storage/ProgramHome.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +39,7 @@ const CommandEntry commands[] = {
     {"enter", runEnter, "enter or correct a draw: D N1 N2 N3 N4 N5 N6 Z S [DDDDDD]"},
     {"delete", runDelete, "delete every draw of a date: D"},
     {"verify", runVerify, "check the draw file: order, repeated dates, weekdays, missing Saturdays, ranges"},
+    {"home", runHome, "the program's Home (where the draw file and the program's files live) and how it was chosen"},
 };
 
 QString commandList()
@@ -63,7 +66,9 @@ int main(int argc, char *argv[])
                                      + commandList());
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption homeOption(QStringLiteral("home"),
-                                        QStringLiteral("Program folder that holds ZahlenAU.dat (default: the folder of this program)."),
+                                        QStringLiteral("The program's Home, the folder that holds ZahlenAU.dat (default: the folder of this "
+                                                                       "program when it is writable and holds ZahlenAU.dat, else the "
+                                                                       "per-user data folder)."),
                                         QStringLiteral("DIR"));
     parser.addOption(homeOption);
     const QCommandLineOption todayOption(QStringLiteral("today"),
@@ -90,12 +95,15 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    CliContext context{parser.isSet(homeOption) ? parser.value(homeOption) : QCoreApplication::applicationDirPath(),
-                       out, err, today};
-    if (!QDir(context.home).exists()) {
-        err << "The program folder '" << context.home << "' does not exist.\n";
+    // The same choice as the window's: --home, the program folder (portable), or the per-user
+    // data folder with a copy of the installed draw file.
+    const zahlora::programhome::Home home
+        = zahlora::programhome::choose(zahlora::programhome::standardPlaces(parser.isSet(homeOption) ? parser.value(homeOption) : QString()));
+    if (!home.ok()) {
+        err << home.error << '\n';
         return 1;
     }
+    CliContext context{home.folder, out, err, today, home.dataFolders.mid(1), zahlora::programhome::modeName(home.mode)};
     for (const CommandEntry &c : commands) {
         if (name == QLatin1String(c.name)) {
             const int code = c.run(context, positional);

@@ -34,7 +34,7 @@ void DrawNavigator::showDrawOfChosenDate()
     if (!file.exists()) {
         QWidget *window = m_context.window();
         Dialogs::information(window, window->windowTitle(), m_context.messages().message(message::drawsReadFirst, QStringLiteral("Lesen Sie zuerst die Daten der Ziehungen ein")));
-        if (!file.createEmpty())
+        if (!file.createIfMissing(m_context.messages()))
             Dialogs::error(window, file.errorString());
         return;
     }

@@ -173,7 +173,7 @@ void DrawUpdatePage::enterDraw()
         QString error;
         if (const auto record = drawentry::makeRecord(*entry, &error, m_context.messages())) {
             drawentry::Placement placement = drawentry::Placement::Appended;
-            if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error))
+            if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error, m_context.messages()))
                 Dialogs::error(window, error);
         } else {
             Dialogs::error(window, error + QLatin1Char(' ') + drawentry::notStoredText(m_context.messages()));
@@ -190,7 +190,8 @@ void DrawUpdatePage::deleteChosenDate()
         return;
     int removed = 0;
     QString error;
-    if (!drawentry::deleteDate(m_context.drawFilePath(), m_context.form().DateTimePicker1->date(), &removed, &error))
+    if (!drawentry::deleteDate(m_context.drawFilePath(), m_context.form().DateTimePicker1->date(), &removed, &error,
+                               m_context.messages()))
         Dialogs::error(m_context.window(), error);
     showChangedHistory();
 }

@@ -32,7 +32,7 @@ Languages::Languages(MainContext &context, std::function<QList<QWidget *>()> win
 
 QString Languages::baseFilePath() const
 {
-    return m_context.home() + QStringLiteral("land/") + m_baseFileName;
+    return m_context.dataFile(QStringLiteral("land/") + m_baseFileName);
 }
 
 void Languages::select(int index)

@@ -27,13 +27,20 @@
 
 #include "history/DrawFile.h"
 #include "i18n/LanguageFiles.h"
+#include "i18n/MessageIndex.h"
+#include "i18n/UserGuide.h"
 #include "sheet/TipSheet.h"
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
 #include <QSpinBox>
 
 using namespace zahlora;
@@ -49,6 +56,12 @@ const std::pair<const char *, const char *> spinEdits[] = {
     {"UpDown13", "Edit86"}, {"UpDown14", "Edit87"}, {"UpDown15", "Edit89"}, {"UpDown16", "Edit90"},
     {"UpDown17", "Edit91"}, {"UpDown18", "Edit92"},
 };
+
+// A tip file by its name: FILE.tlt, in any letter case.
+bool isTipFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("tlt"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -84,8 +97,16 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_analysis = std::make_unique<AnalysisPage>(*m_context, *m_sheet, *m_parameters, *m_statistics, *m_draws,
                                                 *m_computation, *m_languages);
 
+    // "Hilfe" → About: made here, its text comes from the message table.
+    m_about = m_ui->Hilfe1->addAction(QString());
+    connect(m_about, &QAction::triggered, this, &LottoZahlen::showAbout);
+    nameAboutItem();
+    // A tip file dropped on the window loads as "Laden" loads one.
+    setAcceptDrops(true);
+
     // Texts the program makes itself follow a language change.
     connect(m_languages.get(), &Languages::languageChanged, this, [this] {
+        nameAboutItem();
         m_draws->redrawTexts();
         m_sheet->showTicketNumber();
         m_sheet->showColumnHeadings();
@@ -199,7 +220,11 @@ void LottoZahlen::connectControls()
     }
 
     // Help, links and closing.
-    connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] { WebLinks::openDocumentation(m_context->home(), languageIndex()); });
+    connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] {
+        // The guide is read-only data: beside the program or in the install's share folder.
+        const QString guide = m_context->dataFile(language::userGuideFileName(languageIndex()));
+        WebLinks::openDocumentation(QFileInfo(guide).absolutePath() + QLatin1Char('/'), languageIndex());
+    });
     connect(f.Schlieen1, &QAction::triggered, this, &QWidget::close);
     for (QLabel *banner : {f.Label43, f.Label44})
         connectClick(banner, &WebLinks::openHomePage);
@@ -280,13 +305,33 @@ void LottoZahlen::startUp()
     // 2. The language base file's name is the Languages page's own.
     m_groesse = height();
 
-    // 3.
-    m_context->setHome(m_options.home.isEmpty() ? QCoreApplication::applicationDirPath() : m_options.home);
+    // 3. Home: as the start chose it (programhome::choose), the folder given as it is, or
+    // chosen now from the system's places.
+    programhome::Home chosen;
+    if (m_options.programHome) {
+        chosen = *m_options.programHome;
+    } else if (!m_options.home.isEmpty()) {
+        chosen.folder = m_options.home;
+        chosen.mode = programhome::Mode::Given;
+        chosen.dataFolders = {m_options.home};
+    } else {
+        chosen = programhome::choose(programhome::standardPlaces());
+        if (!chosen.ok()) {
+            Dialogs::error(this, chosen.error);
+            chosen.folder = QCoreApplication::applicationDirPath();
+            chosen.mode = programhome::Mode::Portable;
+            chosen.dataFolders = {chosen.folder};
+        }
+    }
+    m_context->setHome(chosen);
     const QString &home = m_context->home();
 
-    // 4.
-    m_sheet->setSoundFile(home + QStringLiteral("yippee.wav"));
+    // 4. The sound is read-only data; the number lists' and scripts' dialogs start where the
+    // user keeps files.
+    m_sheet->setSoundFile(m_context->dataFile(QStringLiteral("yippee.wav")));
     m_form6->setFolder(home);
+    m_form6->setDialogFolder(m_context->dialogFolder());
+    m_tksForm->setSampleFolders(chosen.dataFolders.mid(1));
     m_parameters->setRunLimit(100000);
     m_sheet->setEvaluating(false);
 
@@ -299,7 +344,7 @@ void LottoZahlen::startUp()
     // 6.
     m_context->setDrawFileName(DrawFile::defaultFileName());
     QString conversionError;
-    if (DrawFile::convertLegacy(home, &conversionError) == DrawFile::Conversion::Failed)
+    if (DrawFile::convertLegacy(home, &conversionError, m_context->messages()) == DrawFile::Conversion::Failed)
         Dialogs::error(this, conversionError);
 
     // 7.
@@ -312,7 +357,7 @@ void LottoZahlen::startUp()
     m_draws->showDrawOfChosenDate();
     m_statistics->showDistribution();
 
-    // 11.
+    // 11. "D" FILE, or tip files to open.
     handleCommandLine();
 
     // 12.
@@ -327,7 +372,9 @@ QString LottoZahlen::settingsFile() const
 
 bool LottoZahlen::loadSettings()
 {
-    const settings::LoadResult loaded = settings::loadFromFile(settingsFile(), m_context->today());
+    m_settingsBase = {};
+    const settings::LoadResult loaded
+        = settings::loadFromFile(settingsFile(), m_context->today(), nullptr, &m_settingsBase.stored);
     const SettingsBinding binding(this, windows().mid(1));
     binding.apply(loaded.values, settings::Group::A, settings::Group::C);
     if (loaded.losnummerCaption)
@@ -350,6 +397,10 @@ bool LottoZahlen::loadSettings()
     }
     m_sheet->setEvaluating(loaded.sortieren);
     m_parameters->setRunLimit(loaded.laufMax);
+    // What the window shows now is what its save compares with: only what changes from here
+    // on, or what no other copy of the program stored meanwhile, is written back.
+    m_settingsBase.shown = binding.read();
+    m_settingsBase.valid = true;
     return true;
 }
 
@@ -357,8 +408,16 @@ void LottoZahlen::handleCommandLine()
 {
     // "D" and a tip file: load the tips into the sheet and end; closing saves them.
     const QStringList &arguments = m_options.arguments;
-    if (arguments.isEmpty() || arguments.first() != QLatin1String("D"))
+    if (arguments.isEmpty())
         return;
+    if (arguments.first() != QLatin1String("D")) {
+        // A tip file named first on the command line (zahlora FILE.tlt, the desktop's "open
+        // with") loads into the sheet and the window stays open; other arguments ("d" FILE
+        // included) are ignored as before.
+        if (isTipFileName(arguments.first()))
+            openTipFile(arguments.first());
+        return;
+    }
     if (arguments.size() < 2) {
         Dialogs::error(this, QStringLiteral("The command line mode D needs the name of a tip file."));
         return;
@@ -366,6 +425,80 @@ void LottoZahlen::handleCommandLine()
     if (!m_tipFiles->loadTipFile(arguments.at(1)))
         return;
     close();
+}
+
+bool LottoZahlen::openTipFile(const QString &path)
+{
+    if (!m_tipFiles->loadTipFile(path))
+        return false;
+    m_draws->showDrawOfChosenDate();
+    return true;
+}
+
+void LottoZahlen::handleRequest(const QStringList &tipFiles)
+{
+    for (const QString &path : tipFiles)
+        openTipFile(path);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool LottoZahlen::isTipFileDrop(const QList<QUrl> &urls)
+{
+    return urls.size() == 1 && urls.first().isLocalFile() && isTipFileName(urls.first().toLocalFile());
+}
+
+void LottoZahlen::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() && isTipFileDrop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+void LottoZahlen::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasUrls() || !isTipFileDrop(event->mimeData()->urls()))
+        return;
+    event->acceptProposedAction();
+    openTipFile(event->mimeData()->urls().first().toLocalFile());
+}
+
+void LottoZahlen::nameAboutItem()
+{
+    m_about->setText(messages().message(message::aboutMenuItem, QStringLiteral("\u00dcber Zahlora\u2026")));
+}
+
+QString LottoZahlen::aboutText() const
+{
+    const MessageTable m = messages();
+    const QString home = QDir::toNativeSeparators(m_context->home());
+    QString where;
+    switch (m_context->homeMode()) {
+    case programhome::Mode::Given:
+        where = m.message(message::aboutHomeGiven, QStringLiteral("Daten (Home) im mit --home gew\u00e4hlten Ordner: %1")).arg(home);
+        break;
+    case programhome::Mode::Portable:
+        where = m.message(message::aboutHomePortable, QStringLiteral("Daten (Home) im Programmordner (tragbare Installation): %1")).arg(home);
+        break;
+    case programhome::Mode::PerUser:
+        where = m.message(message::aboutHomePerUser, QStringLiteral("Daten (Home) im Datenordner des Benutzers: %1")).arg(home);
+        break;
+    }
+    return QStringList{
+        QStringLiteral("Zahlora %1").arg(QCoreApplication::applicationVersion()).trimmed(),
+        where,
+        m.message(message::aboutSettings, QStringLiteral("Einstellungen: %1")).arg(QDir::toNativeSeparators(settingsFile())),
+        m.message(message::aboutLicence, QStringLiteral("Lizenz: GNU General Public License, Version 3 oder sp\u00e4ter "
+                                                        "(GPL-3.0-or-later). Ohne jede Gew\u00e4hr.")),
+    }.join(QStringLiteral("\n\n"));
+}
+
+void LottoZahlen::showAbout()
+{
+    QString caption = m_about->text();
+    caption.remove(QChar(0x2026));
+    Dialogs::information(this, caption.trimmed(), aboutText());
 }
 
 void LottoZahlen::updateDraws()
@@ -396,7 +529,7 @@ void LottoZahlen::saveSettings()
     }
     // Errors of the settings store are silent: the program ends either way.
     const SettingsBinding binding(this, windows().mid(1));
-    settings::saveToFile(settingsFile(), binding.read());
+    settings::saveToFile(settingsFile(), binding.read(), nullptr, &m_settingsBase);
 }
 
 void LottoZahlen::resizeEvent(QResizeEvent *event)

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "i18n/MessageTable.h"
+#include "storage/ProgramHome.h"
+#include "storage/Settings.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <QScopedPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AnalysisPage;
 class ComputationController;
@@ -20,6 +24,7 @@ class LoEingab;
 class MainContext;
 class Online;
 class ParameterPage;
+class QAction;
 class QPushButton;
 class Scriptwahl;
 class SheetPage;
@@ -35,8 +40,11 @@ class TForm1;
 // What the process hands the main window at start: its folder, its arguments and its clock.
 struct StartOptions
 {
-    QString home;                          // program folder; empty: the folder of the executable
-    QStringList arguments;                 // command-line arguments after the program name
+    QString home;                          // Home given as it is (tests); empty: programHome
+    // Home as the start chose it (programhome::choose); empty with an empty `home`: chosen at
+    // start-up from the system's places.
+    std::optional<zahlora::programhome::Home> programHome;
+    QStringList arguments;                 // the positional arguments: "D" FILE, or tip files
     std::function<QDate()> today;          // empty: the system clock
     bool runDrawUpdate = true;             // the automatic draw update at the end of the start-up
     QString settingsFile;                  // empty: the user's settings store
@@ -95,10 +103,24 @@ public:
     // The windows of the program in creation order.
     QList<QWidget *> windows() const;
 
+    // A tip file handed over by the command line, a later start or a drop: loaded as "Laden"
+    // loads one (the same checks; a file that is not a tip file changes nothing) and evaluated
+    // against the draw of the chosen date.
+    bool openTipFile(const QString &path);
+    // A later start's request (SingleInstance): opens its tip files and comes to the front.
+    void handleRequest(const QStringList &tipFiles);
+    // Whether a drop of these files would be taken: exactly one local file ending in ".tlt".
+    static bool isTipFileDrop(const QList<QUrl> &urls);
+
+    // The text of the About box: version, Home and how it was chosen, settings file, licence.
+    QString aboutText() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void setupControls();
@@ -111,6 +133,8 @@ private:
     void updateDraws();
     void saveSettings();
     void scaleToHeight();
+    void showAbout();
+    void nameAboutItem();
 
     QString ticketNumber() const;
     void setTicketNumber(const QString &number);
@@ -139,6 +163,11 @@ private:
     std::unique_ptr<AnalysisPage> m_analysis;
     std::unique_ptr<StatusHints> m_hints;
     std::unique_ptr<DrawUpdatePage> m_drawUpdates;
+
+    QAction *m_about = nullptr;    // "Hilfe" → About; its text comes from the message table
+    // The settings as the store held them at start-up and as the window showed them then: the
+    // save writes back what this window changed and keeps what another one stored meanwhile.
+    zahlora::settings::SaveBase m_settingsBase;
 
     int m_groesse = 0;              // the height the pages were last scaled for
     double m_fontScale = 1.0;

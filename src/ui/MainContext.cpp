@@ -7,6 +7,9 @@
 #include "history/DrawFile.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -43,6 +46,32 @@ void MainContext::setHome(const QString &folder)
     m_home = folder;
     if (!m_home.endsWith(QLatin1Char('/')))
         m_home += QLatin1Char('/');
+    m_dataFolders = {m_home};
+}
+
+void MainContext::setHome(const programhome::Home &home)
+{
+    setHome(home.folder);
+    m_homeMode = home.mode;
+    m_dataFolders = home.dataFolders.isEmpty() ? QStringList{m_home} : home.dataFolders;
+}
+
+QString MainContext::dataFile(const QString &relative) const
+{
+    for (const QString &folder : m_dataFolders) {
+        const QString path = QDir(folder).filePath(relative);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return m_home + relative;
+}
+
+QString MainContext::dialogFolder() const
+{
+    if (m_homeMode != programhome::Mode::PerUser)
+        return m_home;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() + QLatin1Char('/') : documents + QLatin1Char('/');
 }
 
 QString MainContext::drawFilePath() const

@@ -3,9 +3,11 @@
 #include "history/DrawRecord.h"
 #include "history/DrawWindow.h"
 #include "i18n/MessageTable.h"
+#include "storage/ProgramHome.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -30,9 +32,18 @@ public:
     QWidget *window() const;              // the parent of every dialog
     Ui::TForm1 &form() const { return m_form; }
 
-    // The program folder, ending in a slash; set by the start-up.
+    // The program's Home (programhome::Home), ending in a slash; set by the start-up. Every file
+    // the program writes and keeps lives here.
     const QString &home() const { return m_home; }
     void setHome(const QString &folder);
+    void setHome(const zahlora::programhome::Home &home);
+    zahlora::programhome::Mode homeMode() const { return m_homeMode; }
+    // Read-only data ("land/Zahlora.txt", "yippee.wav", the user guides): the first of Home, the
+    // program folder and the install's share folders that holds it.
+    QString dataFile(const QString &relative) const;
+    // Where the file dialogs start: Home, or the user's documents folder when Home is the
+    // per-user data folder (a folder the user does not look into).
+    QString dialogFolder() const;
     void setDrawFileName(const QString &name) { m_drawFileName = name; }
     QString drawFilePath() const;
     // The draw file's records; on an error the error box shows it and nullopt comes back. Every
@@ -67,6 +78,8 @@ private:
     Ui::TForm1 &m_form;
     std::function<QDate()> m_today;
     QString m_home;
+    zahlora::programhome::Mode m_homeMode = zahlora::programhome::Mode::Given;
+    QStringList m_dataFolders;
     QString m_drawFileName;
     QLabel *m_panel0;
     QString m_panel0Text;

@@ -70,9 +70,20 @@ void Scriptwahl::listScripts()
     // stored choice the last one is proposed.
     const QString remembered = m_ui->LabeledEdit1->currentText();
     m_ui->LabeledEdit1->clear();
-    const QDir folder(QDir(m_home).filePath(script::folderName()));
-    const QFileInfoList entries =
-        folder.entryInfoList({QStringLiteral("*.") + script::extension()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // Home's scripts first, then the installed samples that Home does not hold by that name.
+    QFileInfoList entries;
+    QStringList names;
+    for (const QString &home : QStringList{m_home} + m_sampleFolders) {
+        const QDir folder(QDir(home).filePath(script::folderName()));
+        const QFileInfoList found = folder.entryInfoList({QStringLiteral("*.") + script::extension()},
+                                                         QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        for (const QFileInfo &entry : found) {
+            if (names.contains(entry.fileName()))
+                continue;
+            names << entry.fileName();
+            entries << entry;
+        }
+    }
     for (const QFileInfo &entry : entries)
         m_ui->LabeledEdit1->addItem(QDir::toNativeSeparators(entry.absoluteFilePath()));
     if (remembered.isEmpty() && !entries.isEmpty())

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace Ui {
@@ -30,6 +31,9 @@ public:
 
     // Before every use: the folder holding "Script", the maker's web site (invalid: no update
     // check), the stored script and parameters (taken as they are, empty texts included).
+    // Folders whose "Script" folder also holds scripts to offer after Home's (the sample script
+    // of an installed program lies in its read-only share folder).
+    void setSampleFolders(const QStringList &folders) { m_sampleFolders = folders; }
     void prepare(const QString &home, const QUrl &site, const QString &script,
                  const zahlora::handover::runner::Parameters &parameters);
 
@@ -55,5 +59,6 @@ private:
     QPointer<zahlora::net::HttpCall> m_check;
     QString m_checkedScript;
     QString m_home;
+    QStringList m_sampleFolders;
     QUrl m_site;
 };

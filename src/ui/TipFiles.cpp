@@ -27,7 +27,7 @@ TipFiles::TipFiles(MainContext &context, SheetPage &sheet, DrawNavigator &draws,
 void TipFiles::saveTips()
 {
     const QString proposed = tipfile::proposedName(m_context.today(), m_context.form().DateTimePicker1->date());
-    QString path = Dialogs::saveFileName(m_context.window(), QString(), m_context.home() + proposed,
+    QString path = Dialogs::saveFileName(m_context.window(), QString(), m_context.dialogFolder() + proposed,
                                          tipfile::dialogFilter(m_context.messages()));
     if (path.isEmpty())
         return;
@@ -46,7 +46,7 @@ void TipFiles::saveTips()
 
 void TipFiles::loadTipsAndEvaluate()
 {
-    const QString path = Dialogs::openFileName(m_context.window(), QString(), m_context.home(), tipfile::dialogFilter(m_context.messages()));
+    const QString path = Dialogs::openFileName(m_context.window(), QString(), m_context.dialogFolder(), tipfile::dialogFilter(m_context.messages()));
     if (!path.isEmpty())
         loadTipFile(path);
     m_draws.showDrawOfChosenDate();

@@ -266,7 +266,8 @@ bool Zahlenwahl::eventFilter(QObject *watched, QEvent *event)
 QString Zahlenwahl::proposedFileName() const
 {
     const QString name = m_today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".tlw");
-    return m_folder.isEmpty() ? name : QDir(m_folder).filePath(name);
+    const QString folder = m_dialogFolder.isEmpty() ? m_folder : m_dialogFolder;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 void Zahlenwahl::SpeedButton1Click()

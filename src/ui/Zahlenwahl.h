@@ -43,6 +43,8 @@ public:
     void setClock(std::function<QDate()> today);
     // The folder the file dialogs propose the number list in (empty: the current folder).
     void setFolder(const QString &folder);
+    // Where the file dialogs start; empty: the program folder of setFolder().
+    void setDialogFolder(const QString &folder) { m_dialogFolder = folder; }
     // The message table of the language chosen: the dialog's own texts come from it.
     void setMessages(std::function<zahlora::MessageTable()> messages);
 
@@ -97,6 +99,7 @@ private:
     zahlora::Random m_ownRandom;
     std::function<QDate()> m_today;
     QString m_folder;
+    QString m_dialogFolder;
     std::function<zahlora::MessageTable()> m_messages;
     QString text(int index, const QString &german) const;
 

@@ -60,9 +60,8 @@ Settings readFromStore(const QString &storePath)
 bool writeChoiceToStore(const QString &storePath, const QString &script, const Parameters &parameters, QString *error)
 {
     SettingsStore store(storePath);
-    store.load();
-    writeChoice(store.key(keyPath()), script, parameters);
-    if (store.save())
+    // Under the store's lock, on what the file holds now: the window's own values stay.
+    if (store.update([&](SettingsStore &s) { writeChoice(s.key(keyPath()), script, parameters); }))
         return true;
     if (error)
         *error = store.errorString();

@@ -2,6 +2,7 @@
 
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "files/FileLock.h"
 #include "i18n/MessageIndex.h"
 
 #include <QFileInfo>
@@ -172,9 +173,16 @@ Merge merge(const QVector<DrawRecord> &records, const DrawRecord &entered)
     return m;
 }
 
-bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error)
+bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error,
+           const MessageTable &messages)
 {
     DrawFile file(drawFilePath);
+    // The read and the write are one change: another copy's entry lands before or after it.
+    const auto lock = file.lockForChange(messages);
+    if (!lock) {
+        *error = file.errorString();
+        return false;
+    }
     QByteArray bytes;
     if (QFileInfo::exists(drawFilePath) || QFileInfo(drawFilePath).isSymLink()) {
         const auto contents = file.read();
@@ -194,9 +202,15 @@ bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *pl
     return true;
 }
 
-bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error)
+bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error,
+                const MessageTable &messages)
 {
     DrawFile file(drawFilePath);
+    const auto lock = file.lockForChange(messages);
+    if (!lock) {
+        *error = file.errorString();
+        return false;
+    }
     const auto contents = file.read();
     if (!contents) {
         *error = file.errorString();

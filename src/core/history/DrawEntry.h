@@ -76,14 +76,18 @@ struct Merge
 };
 Merge merge(const QVector<DrawRecord> &records, const DrawRecord &entered);
 
-// Writes an entry into the draw file: one read, mergeInto(), one atomic write. A missing draw
-// file is created; an existing one is read through the checked reader. False with *error when
-// it cannot be read or written (the file is then as it was).
-bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error);
+// Writes an entry into the draw file: one read, mergeInto(), one atomic write, all under the
+// draw file's lock (DrawFile::lockForChange). A missing draw file is created; an existing one is
+// read through the checked reader. False with *error when it cannot be read or written, or
+// another copy of the program held the lock for the whole wait (DrawFile::busyText, in the
+// language of `messages`); the file is then as it was.
+bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error,
+           const MessageTable &messages = {});
 
-// Deletes every record of the date: one read, removeDate(), one atomic write. *removed gets the
-// number of records deleted; a date without records leaves the file untouched.
-bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error);
+// Deletes every record of the date: one read, removeDate(), one atomic write, under the lock.
+// *removed gets the number of records deleted; a date without records leaves the file untouched.
+bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error,
+                const MessageTable &messages = {});
 
 // The rebuild's question: caption and text of the Yes/No box, the date as `locale` writes it
 // with the year in full. German without a table.

@@ -1,7 +1,9 @@
 #include "history/DrawFile.h"
 
 #include "files/AtomicFile.h"
+#include "files/FileLock.h"
 #include "files/InputFile.h"
+#include "i18n/MessageIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,46 @@ bool DrawFile::fail(const QString &what, const QString &reason)
     m_reason = reason;
     m_error = QStringLiteral("%1 '%2': %3").arg(what, QDir::toNativeSeparators(m_path), reason);
     return false;
+}
+
+QString DrawFile::busyText(const QString &path, const MessageTable &messages)
+{
+    return messages
+        .message(message::historyBusy,
+                 QStringLiteral("The draw file '%1' is busy: another copy of the program is changing it. "
+                                "Nothing was changed; please try again in a moment."))
+        .arg(QDir::toNativeSeparators(path));
+}
+
+std::unique_ptr<FileLock> DrawFile::lockForChange(const MessageTable &messages)
+{
+    auto lock = std::make_unique<FileLock>(m_path);
+    switch (lock->acquire()) {
+    case FileLock::Result::Held:
+        return lock;
+    case FileLock::Result::Busy:
+        m_reason = busyText(m_path, messages);
+        m_error = m_reason;
+        return nullptr;
+    case FileLock::Result::Failed:
+        fail(QStringLiteral("Cannot change the draw file"), lock->failureReason());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool DrawFile::createIfMissing(const MessageTable &messages)
+{
+    const auto lock = lockForChange(messages);
+    if (!lock)
+        return false;
+    return exists() || createEmpty();
+}
+
+bool DrawFile::replaceAll(const QVector<DrawRecord> &records, const MessageTable &messages)
+{
+    const auto lock = lockForChange(messages);
+    return lock && rewrite(records);
 }
 
 bool DrawFile::exists() const
@@ -145,7 +187,7 @@ bool DrawFile::remove()
     return true;
 }
 
-DrawFile::Conversion DrawFile::convertLegacy(const QString &home, QString *error)
+DrawFile::Conversion DrawFile::convertLegacy(const QString &home, QString *error, const MessageTable &messages)
 {
     const QDir dir(home);
     DrawFile target(dir.filePath(defaultFileName()));
@@ -154,6 +196,15 @@ DrawFile::Conversion DrawFile::convertLegacy(const QString &home, QString *error
     const QString legacyPath = dir.filePath(legacyFileName());
     if (!QFileInfo::exists(legacyPath))
         return Conversion::NoHistory;
+    // Two copies starting together convert once: the second finds the converted file.
+    const auto lock = target.lockForChange(messages);
+    if (!lock) {
+        if (error)
+            *error = target.errorString();
+        return Conversion::Failed;
+    }
+    if (target.exists())
+        return Conversion::NotNeeded;
     QString reason;
     const auto legacyBytes = inputfile::read(legacyPath, inputfile::MaxSize, &reason);
     if (!legacyBytes) {

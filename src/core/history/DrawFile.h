@@ -1,11 +1,14 @@
 #pragma once
 
+#include "files/FileLock.h"
 #include "history/DrawRecord.h"
+#include "i18n/MessageTable.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 namespace zahlora {
@@ -61,6 +64,28 @@ public:
     // draw returned. No draws: nullopt.
     std::optional<DrawRecord> readAt(qint64 index, qint64 *actualIndex = nullptr);
 
+    // Every change of the draw file is one read-change-write under its lock, the lock file
+    // "ZahlenAU.dat.lock" beside it: entry, deletion, the update's store step, the rebuild's
+    // final write, the CSV import, the conversion of the older file and the first copy of the
+    // installed draw file. So two copies of the program (two windows, a window and zahlora-cli)
+    // never write from the same old content. A second writer waits FileLock::waitTime() and
+    // then gives up with busyText(): nothing is changed.
+    //
+    // The lock for one change; nullptr with errorString() set when it cannot be had (busy, or
+    // no lock file can be made beside the draw file). The writers below (append, createEmpty,
+    // rewrite, writeBytes) take no lock themselves: their callers hold this one.
+    std::unique_ptr<FileLock> lockForChange(const MessageTable &messages = {});
+    // "The draw file ... is busy": another copy of the program is changing it. English without
+    // a table; %1 of the message is the file's path.
+    static QString busyText(const QString &path, const MessageTable &messages = {});
+
+    // Under the lock: creates the file empty when it does not exist (an existing file, one that
+    // another copy made a moment ago included, stays as it is).
+    bool createIfMissing(const MessageTable &messages = {});
+    // Under the lock: replaces the file with exactly these records (the CSV import, the end of a
+    // rebuild).
+    bool replaceAll(const QVector<DrawRecord> &records, const MessageTable &messages = {});
+
     // Appends records at the end, creating the file when it does not exist. A trailing fragment
     // is overwritten so that the new records start on a record boundary. The records already in
     // the file are kept byte for byte, and the file is replaced atomically as by rewrite().
@@ -90,7 +115,8 @@ public:
     // Converts the older 16-byte "Zahlen.dat" in home into "ZahlenAU.dat" once: only when the
     // new file is missing and the old one exists. Every record is copied as it is, followed by
     // six digits 0 and the two reserved bytes; the old file is left in place.
-    static Conversion convertLegacy(const QString &home, QString *error = nullptr);
+    // Holds the lock while it converts.
+    static Conversion convertLegacy(const QString &home, QString *error = nullptr, const MessageTable &messages = {});
 
 private:
     bool fail(const QString &what, const QString &reason);

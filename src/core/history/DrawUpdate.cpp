@@ -53,7 +53,7 @@ bool DrawUpdate::begin()
     m_start = m_shown;
     if (m_origin != Origin::Rebuild) {
         DrawFile file(m_path);
-        if (!file.exists() && !file.createEmpty()) {
+        if (!file.exists() && !file.createIfMissing(m_messages)) {
             m_error = file.errorString();
             m_ended = m_failed = true;
             return false;
@@ -106,28 +106,90 @@ std::optional<QDate> DrawUpdate::nextRequest()
     return m_pending;
 }
 
-std::optional<UpdateStep::Kind> DrawUpdate::store(const QVector<DrawRecord> &records, const QDate &date, QString *error)
+namespace {
+
+double dateOf(const QByteArray &bytes, qsizetype record)
+{
+    return DrawRecord::decode(bytes.constData() + record * DrawRecord::Size).date;
+}
+
+// The draw file's whole records with the new ones (all of one date) in date order: appended
+// when they are later than every stored draw (a trailing fragment is overwritten, as
+// DrawFile::append does), otherwise written before the first record dated after them.
+QByteArray insertInDateOrder(const QByteArray &fileBytes, const QVector<DrawRecord> &records)
+{
+    const qsizetype count = fileBytes.size() / DrawRecord::Size;
+    QByteArray added;
+    for (const DrawRecord &r : records)
+        added += r.encode();
+    const double date = records.first().date;
+    qsizetype at = count;
+    const QVector<DrawRecord> draws = DrawFile::decodeDraws(fileBytes);
+    if (!draws.isEmpty() && date < draws.last().date) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (dateOf(fileBytes, i) > date) {
+                at = i;
+                break;
+            }
+        }
+    }
+    return fileBytes.left(at * DrawRecord::Size) + added + fileBytes.mid(at * DrawRecord::Size, (count - at) * DrawRecord::Size);
+}
+
+} // namespace
+
+std::optional<UpdateStep::Kind> DrawUpdate::store(QVector<DrawRecord> &records, const QDate &date, QString *error)
 {
     if (records.isEmpty())
         return std::nullopt;
     // The draw file never grows beyond what its readers take: they would refuse it, and every
     // draw in it would be out of reach.
-    const qint64 held = m_origin == Origin::Rebuild ? qint64(m_rebuilt.size()) * DrawRecord::Size
-                                                    : QFileInfo(m_path).size() / DrawRecord::Size * DrawRecord::Size;
-    if (held + qint64(records.size()) * DrawRecord::Size > inputfile::MaxSize) {
+    auto tooLarge = [&](qint64 held) {
+        if (held + qint64(records.size()) * DrawRecord::Size <= inputfile::MaxSize)
+            return false;
         *error = m_messages
                      .message(message::updateFileTooLarge,
                               QStringLiteral("%1: Mit diesen Ziehungen w\u00fcrde die Datei der Ziehungen gr\u00f6\u00dfer als %2, "
                                              "mehr als das Programm liest. Es wurde nichts gespeichert."))
                      .arg(drawdate::shortDate(date), inputfile::sizeText(inputfile::MaxSize));
-        return UpdateStep::Kind::Refused;
-    }
+        return true;
+    };
     if (m_origin == Origin::Rebuild) {
+        if (tooLarge(qint64(m_rebuilt.size()) * DrawRecord::Size))
+            return UpdateStep::Kind::Refused;
         m_rebuilt += records;
         return std::nullopt;
     }
+    // One read-change-write under the draw file's lock: another copy of the program updating at
+    // the same time (two windows started together) stores before or after this step, never from
+    // the same old file.
     DrawFile file(m_path);
-    if (!file.append(records)) {
+    const auto lock = file.lockForChange(m_messages);
+    if (!lock) {
+        *error = file.errorString();
+        return UpdateStep::Kind::WriteFailed;
+    }
+    QByteArray bytes;
+    if (file.exists()) {
+        const auto contents = file.read();
+        if (!contents) {
+            *error = file.errorString();
+            return UpdateStep::Kind::WriteFailed;
+        }
+        bytes = contents->bytes;
+    }
+    // A date that a record of the file already holds was stored by that other copy since this
+    // update began: it is not stored twice.
+    QSet<double> held;
+    const qsizetype count = bytes.size() / DrawRecord::Size;
+    for (qsizetype i = 0; i < count; ++i)
+        held.insert(dateOf(bytes, i));
+    records.removeIf([&](const DrawRecord &r) { return held.contains(r.date); });
+    if (records.isEmpty())
+        return std::nullopt;
+    if (tooLarge(count * DrawRecord::Size))
+        return UpdateStep::Kind::Refused;
+    if (!file.writeBytes(insertInDateOrder(bytes, records))) {
         *error = file.errorString();
         return UpdateStep::Kind::WriteFailed;
     }
@@ -272,7 +334,7 @@ UpdateEnd DrawUpdate::finish()
             keep(m_failure);
         } else if (m_rebuilt.isEmpty()) {
             end.keptPreviousFile = true;
-        } else if (!file.rewrite(m_rebuilt)) {
+        } else if (!file.replaceAll(m_rebuilt, m_messages)) {
             keep(file.errorString());
             end.failed = true;
         }

@@ -139,9 +139,11 @@ public:
     int storedCount() const { return m_storedCount; }
 
 private:
-    // Stores the records of one answer, all or none. Kind::Refused when they would make the draw
-    // file larger than the readers take, Kind::WriteFailed when it cannot be written.
-    std::optional<UpdateStep::Kind> store(const QVector<DrawRecord> &records, const QDate &date, QString *error);
+    // Stores the records of one answer, all or none, under the draw file's lock; `records` keeps
+    // the ones stored (a date the file already holds, stored meanwhile by another copy of the
+    // program, is left out). Kind::Refused when they would make the draw file larger than the
+    // readers take, Kind::WriteFailed when it cannot be written or is busy.
+    std::optional<UpdateStep::Kind> store(QVector<DrawRecord> &records, const QDate &date, QString *error);
     // Ends the update with a failure; a rebuild remembers it to say what failed.
     void endWithFailure(UpdateStep &step);
 

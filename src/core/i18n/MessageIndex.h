@@ -128,4 +128,14 @@ inline constexpr int liveShare = 167;            // "verwirft %1 % aller Kombina
 inline constexpr int liveSurvivors = 168;        // %1 combinations left of %2
 inline constexpr int liveShareHint = 169;        // the hint of a share: a click opens the report
 
+// Installed like a desktop program: the draw file that another copy of the program is changing,
+// and the "About" box that names the program's data folder (Home) and its licence.
+inline constexpr int historyBusy = 170;          // %1 the draw file's path
+inline constexpr int aboutMenuItem = 171;        // the "Help" menu item that opens the About box
+inline constexpr int aboutHomeGiven = 172;       // %1 the folder given with --home
+inline constexpr int aboutHomePortable = 173;    // %1 the program folder (portable mode)
+inline constexpr int aboutHomePerUser = 174;     // %1 the per-user data folder
+inline constexpr int aboutSettings = 175;        // %1 the settings file
+inline constexpr int aboutLicence = 176;         // the licence in one sentence
+
 } // namespace zahlora::message

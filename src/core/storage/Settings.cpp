@@ -337,22 +337,48 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
     return unusable;
 }
 
-LoadResult loadFromFile(const QString &path, const QDate &today, QStringList *problems)
+LoadResult loadFromFile(const QString &path, const QDate &today, QStringList *problems, SettingsKey *stored)
 {
     SettingsStore store(path);
     store.load();
     if (problems)
         *problems = store.problems();
     const SettingsKey *key = store.findKey(SettingsStore::zahloraKeyPath());
+    if (stored)
+        *stored = key ? *key : SettingsKey();
     return load(key ? *key : SettingsKey(), today);
 }
 
-bool saveToFile(const QString &path, const SettingsSnapshot &snapshot, QString *error)
+void mergeInto(SettingsKey &current, const SettingsKey &mine, const SettingsKey &shownAtLoad, const SettingsKey &storedAtLoad)
+{
+    auto same = [](const StoredValue *a, const StoredValue *b) { return a == b || (a && b && *a == *b); };
+    for (const QString &name : mine.names()) {
+        const StoredValue *value = mine.value(name);
+        const bool changedHere = !same(value, shownAtLoad.value(name));
+        const bool changedElsewhere = !same(current.value(name), storedAtLoad.value(name));
+        if (changedHere || !changedElsewhere)
+            current.setValue(name, *value);
+    }
+}
+
+bool saveToFile(const QString &path, const SettingsSnapshot &snapshot, QString *error, const SaveBase *base)
 {
     SettingsStore store(path);
-    store.load();
-    save(store.key(SettingsStore::zahloraKeyPath()), snapshot);
-    if (!store.save()) {
+    SettingsKey mine;
+    save(mine, snapshot);
+    SettingsKey shown;
+    if (base && base->valid)
+        save(shown, base->shown);
+    const bool saved = store.update([&](SettingsStore &s) {
+        SettingsKey &current = s.key(SettingsStore::zahloraKeyPath());
+        if (base && base->valid) {
+            mergeInto(current, mine, shown, base->stored);
+        } else {
+            for (const QString &name : mine.names())
+                current.setValue(name, *mine.value(name));
+        }
+    });
+    if (!saved) {
         if (error)
             *error = store.errorString();
         return false;

@@ -69,11 +69,31 @@ LoadResult load(const SettingsKey &key, const QDate &today);
 // could not be converted to the value's type (those are not written either).
 QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot);
 
+// What a window's save is merged against: the program's key as the file held it when the window
+// loaded it, and the values the window showed right after the load.
+struct SaveBase
+{
+    SettingsKey stored;
+    SettingsSnapshot shown;
+    bool valid = false;
+};
+
 // The whole round trip against the file: loading reads the program's key (a missing or
-// damaged file simply has fewer values); saving re-reads the file so that other keys and values
+// damaged file simply has fewer values); *stored gets that key as it was read.
+LoadResult loadFromFile(const QString &path, const QDate &today, QStringList *problems = nullptr,
+                        SettingsKey *stored = nullptr);
+// Saving re-reads the file under its lock (SettingsStore::update), so that other keys and values
 // this program does not write stay, updates the program's key and replaces the file atomically.
-LoadResult loadFromFile(const QString &path, const QDate &today, QStringList *problems = nullptr);
-bool saveToFile(const QString &path, const SettingsSnapshot &snapshot, QString *error = nullptr);
+// With a valid `base` a value is written when this window changed it since the load (the
+// snapshot differs from base->shown) or when nobody else changed it (the file still holds what
+// base->stored held, so single windows save exactly as before); a value that another copy of the
+// program stored meanwhile and this window left alone stays. Without a base every value of the
+// snapshot is written.
+bool saveToFile(const QString &path, const SettingsSnapshot &snapshot, QString *error = nullptr,
+                const SaveBase *base = nullptr);
+// The merge of saveToFile() on keys: the values of `mine` (the snapshot saved into an empty key)
+// that go into `current` (the key as the file holds it now).
+void mergeInto(SettingsKey &current, const SettingsKey &mine, const SettingsKey &shownAtLoad, const SettingsKey &storedAtLoad);
 
 // The value every mirrored control and field would have after a start-up load, keyed by
 // the table's target (control objectName or field name, e.g. "CheckBox16", "UpDown7",

@@ -1,6 +1,7 @@
 #include "storage/SettingsStore.h"
 
 #include "files/AtomicFile.h"
+#include "files/FileLock.h"
 #include "files/InputFile.h"
 
 #include <QDir>
@@ -411,6 +412,31 @@ QByteArray SettingsStore::serialize() const
         }
     }
     return text.toUtf8();
+}
+
+bool SettingsStore::update(const std::function<void(SettingsStore &)> &change)
+{
+    m_error.clear();
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        m_error = QStringLiteral("Cannot create the folder '%1'").arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    FileLock lock(m_path);
+    switch (lock.acquire()) {
+    case FileLock::Result::Held:
+        break;
+    case FileLock::Result::Busy:
+        m_error = QStringLiteral("The settings file '%1' is busy: another copy of the program is saving it.")
+                      .arg(QDir::toNativeSeparators(m_path));
+        return false;
+    case FileLock::Result::Failed:
+        m_error = QStringLiteral("Cannot lock the settings file '%1': %2").arg(QDir::toNativeSeparators(m_path), lock.failureReason());
+        return false;
+    }
+    load();
+    change(*this);
+    return save();
 }
 
 bool SettingsStore::save()

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <variant>
 
 namespace zahlora {
@@ -115,6 +116,12 @@ public:
     // Writes the whole store; the file is replaced atomically, so a failed write leaves the
     // previous file whole. The folder is created when missing.
     bool save();
+    // One change of the file by one copy of the program at a time: under the store's lock
+    // ("settings.conf.lock" beside it) the file is read again, `change` applied to what it holds
+    // now and the whole store written. So a value that another copy (a second window,
+    // zahlora-cli) stored since this one loaded stays unless `change` sets it. False with
+    // errorString() when the lock cannot be had within FileLock::waitTime() or the write fails.
+    bool update(const std::function<void(SettingsStore &)> &change);
 
     void parse(const QByteArray &text);
     QByteArray serialize() const;

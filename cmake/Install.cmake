@@ -1,0 +1,92 @@
+# Installed like a desktop program: the three programs to bin/, read-only data to
+# share/zahlora/, guides, README and licence to share/doc/zahlora/, the desktop entry, icon,
+# AppStream metainfo, file type of tip files, man pages and bash completion, and a .deb built
+# by CPack whose dependencies come from dpkg-shlibdeps. scripts/install-check.sh checks it.
+include(GNUInstallDirs)
+
+set(ZAHLORA_APP_ID de.tessmar.Zahlora)
+set(ZAHLORA_VERSION ${PROJECT_VERSION})
+set(ZAHLORA_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
+
+# The icon, drawn by make-icons.
+set(ZAHLORA_ICON_SIZES 16 24 32 48 64 128 256)
+set(ZAHLORA_ICON_OUTPUTS ${ZAHLORA_SHARE_DIR}/icons/hicolor/scalable/apps/${ZAHLORA_APP_ID}.svg)
+foreach(size ${ZAHLORA_ICON_SIZES})
+    list(APPEND ZAHLORA_ICON_OUTPUTS ${ZAHLORA_SHARE_DIR}/icons/hicolor/${size}x${size}/apps/${ZAHLORA_APP_ID}.png)
+endforeach()
+add_custom_command(OUTPUT ${ZAHLORA_ICON_OUTPUTS}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tools-runtime
+            $<TARGET_FILE:make-icons> ${ZAHLORA_SHARE_DIR}/icons/hicolor
+    DEPENDS make-icons ${PROJECT_SOURCE_DIR}/src/ui/BallIcon.cpp
+    COMMENT "Drawing the program's icon"
+    VERBATIM)
+
+# Files that carry the version.
+configure_file(${PROJECT_SOURCE_DIR}/data/desktop/${ZAHLORA_APP_ID}.metainfo.xml
+               ${ZAHLORA_SHARE_DIR}/metainfo/${ZAHLORA_APP_ID}.metainfo.xml @ONLY)
+foreach(page zahlora zahlora-site)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${ZAHLORA_SHARE_DIR}/man/man1/${page}.1 @ONLY)
+endforeach()
+
+# zahlora-cli's man page and bash completion come from the target zahlora_cli_docs, which
+# writes them into <build>/share/man/man1/zahlora-cli.1 and
+# <build>/share/bash-completion/completions/zahlora-cli. Until the tool's own option tables
+# write them, the hand-written pages of cmake/cli-docs/ stand in.
+if(NOT TARGET zahlora_cli_docs)
+    add_custom_command(
+        OUTPUT ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1 ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ZAHLORA_SHARE_DIR}/man/man1 ${ZAHLORA_SHARE_DIR}/bash-completion/completions
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.1 ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.bash
+                ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli
+        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.1 ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.bash
+        VERBATIM)
+    add_custom_target(zahlora_cli_docs ALL
+        DEPENDS ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1 ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli)
+endif()
+add_custom_target(zahlora_install_files ALL DEPENDS ${ZAHLORA_ICON_OUTPUTS} zahlora_cli_docs zahlora_data)
+
+install(TARGETS zahlora zahlora-cli zahlora-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Read-only data, found by the programs in bin/../share/zahlora or with QStandardPaths.
+set(ZAHLORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/zahlora)
+install(FILES ${ZAHLORA_BIN_DIR}/ZahlenAU.dat ${ZAHLORA_BIN_DIR}/yippee.wav DESTINATION ${ZAHLORA_INSTALL_DATADIR})
+install(DIRECTORY ${ZAHLORA_BIN_DIR}/land/ DESTINATION ${ZAHLORA_INSTALL_DATADIR}/land)
+install(DIRECTORY ${ZAHLORA_BIN_DIR}/Script/ DESTINATION ${ZAHLORA_INSTALL_DATADIR}/Script)
+
+# The guides (opened from "Hilfe"), README and licence.
+install(FILES ${ZAHLORA_BIN_DIR}/Kugelwerk.pdf ${ZAHLORA_BIN_DIR}/Kugelwerk.en.pdf
+              ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zahlora)
+
+# The desktop's view of the program.
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${ZAHLORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZAHLORA_SHARE_DIR}/metainfo/${ZAHLORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${ZAHLORA_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${ZAHLORA_APP_ID}.xml)
+install(DIRECTORY ${ZAHLORA_SHARE_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${ZAHLORA_SHARE_DIR}/man/man1/zahlora.1 ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-site.1
+              ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME zahlora)
+set(CPACK_PACKAGE_VENDOR "Tessmar")
+set(CPACK_PACKAGE_CONTACT "Zahlora maintainers <zahlora@tessmar.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tip generator for the Australian 6 aus 45 lottery")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Zahlora keeps the history of the draws of the Australian 6 aus 45 lottery, evaluates tips, shows statistics of the history as charts and computes tips from a weighted pool of numbers. With zahlora-cli and zahlora-site.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.tessmar.example/zahlora")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-translations-l10n")
+include(CPack)
