@@ -155,3 +155,6 @@ El número principal %1 se ha introducido dos veces.
 La cifra %1 del Super 66 es «%2», no una cifra del 0 al 9.
 La apuesta %1 está bloqueada, pero su casilla %2 (%3) no contiene ningún número del 1 al 45. Rellene la apuesta o desbloquéela antes de calcular.
 El periodo estadístico no tiene una fecha de inicio o de fin válida.
+Apuesta %1, número %2
+Guardar como PDF…
+Documento PDF (*.pdf)

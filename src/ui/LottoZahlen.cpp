@@ -1,5 +1,6 @@
 #include "LottoZahlen.h"
 
+#include "AccessibleNames.h"
 #include "AnalysisPage.h"
 #include "ComputationController.h"
 #include "DateTyping.h"
@@ -13,6 +14,7 @@
 #include "LoEingab.h"
 #include "MainContext.h"
 #include "Online.h"
+#include "PageScaler.h"
 #include "ParameterPage.h"
 #include "Scriptwahl.h"
 #include "SettingsBinding.h"
@@ -31,10 +33,16 @@
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QFontInfo>
+#include <QKeySequence>
+#include <QLayout>
 #include <QLocale>
+#include <QScreen>
 #include <QSpinBox>
+
+#include <algorithm>
 
 using namespace zahlora;
 
@@ -58,6 +66,7 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     , m_options(std::move(options))
 {
     m_ui->setupUi(this);
+    m_designSize = size();
     setupControls();
 
     // The other windows of the program, created once and reused.
@@ -101,6 +110,22 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_hints = std::make_unique<StatusHints>(*m_context, this);
     for (QWidget *w : windows())
         DateTyping::installOn(w);
+
+    // Every control has a name a screen reader can say, in the language shown.
+    auto nameControls = [this] {
+        m_sheet->nameFields();
+        for (QWidget *w : windows())
+            AccessibleNames::nameControls(w);
+    };
+    connect(m_languages.get(), &Languages::applied, this, nameControls);
+    nameControls();
+
+    // The pages scale with the window's height; the window opens at the size that shows the
+    // desktop's font, inside the screen.
+    m_scaler = new PageScaler(m_ui->PageControl1);
+    connect(m_languages.get(), &Languages::applied, m_scaler, &PageScaler::refresh);
+    placeWindow([this] { resize(naturalSize()); });
+    keepOnScreen(true);
 }
 
 LottoZahlen::~LottoZahlen() = default;
@@ -119,12 +144,22 @@ void LottoZahlen::setupControls()
     new GapSentence(m_ui->CheckBox28, {m_ui->UpDown17, m_ui->UpDown18});
     new GapSentence(m_ui->TxtQuersumme, {m_ui->UpDown1, m_ui->UpDown2});
 
-    // Two pages are kept for their controls but never shown.
-    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabSheet2), false);
-    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabSheet11), false);
+    // Two pages are kept for their controls but never shown: hidden and disabled, so that
+    // neither Ctrl+Tab nor the arrow keys on the tabs bring them to the front.
+    for (QWidget *page : {m_ui->TabSheet2, m_ui->TabSheet11}) {
+        const int index = m_ui->PageControl1->indexOf(page);
+        m_ui->PageControl1->setTabVisible(index, false);
+        m_ui->PageControl1->setTabEnabled(index, false);
+    }
     m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
 
-    m_baseFontSize = m_ui->PageControl1->font().pointSizeF();
+    // The desktop's standard keys; the update also answers F5, the command of the design Ctrl+A.
+    m_ui->TippsLaden1->setShortcut(QKeySequence::Open);
+    m_ui->TippsSpeichern1->setShortcut(QKeySequence::Save);
+    m_ui->Drucken1->setShortcut(QKeySequence::Print);
+    m_ui->Beenden1->setShortcut(QKeySequence::Quit);
+    m_ui->Dokumentationanzeigen1->setShortcut(QKeySequence::HelpContents);
+    m_ui->Aktualisieren1->setShortcuts({m_ui->Aktualisieren1->shortcut(), QKeySequence(Qt::Key_F5)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,9 +175,8 @@ void LottoZahlen::connectControls()
     connect(f.SpeedButton7, &QPushButton::clicked, m_draws.get(), &DrawNavigator::showNextDraw);
     connect(m_draws.get(), &DrawNavigator::currentDrawChosen, m_sheet.get(), [this] { m_sheet->evaluate(); });
 
-    // The tip sheet.
+    // The tip sheet (the ticket number's label is the sheet's own).
     connect(f.SpeedButton11, &QPushButton::clicked, m_sheet.get(), &SheetPage::askAndClear);
-    connectClick(f.Losnummer, [this] { m_sheet->askTicketNumber(); });
 
     // The computation.
     connect(m_languages.get(), &Languages::applied, m_computation.get(), &ComputationController::retranslateCaption);
@@ -155,10 +189,14 @@ void LottoZahlen::connectControls()
         connect(button, &QPushButton::clicked, m_computation.get(), [this, r] { m_computation->editRowInPoolDialog(r); });
     }
 
-    // Tip files and the printout.
+    // Tip files, printing and the printout "Tipp.txt".
     connect(f.SpeedButton15, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::saveTips);
+    connect(f.TippsSpeichern1, &QAction::triggered, m_tipFiles.get(), &TipFiles::saveTips);
     connect(f.SpeedButton16, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::loadTipsAndEvaluate);
-    connect(f.BitBtn7, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::writePrintout);
+    connect(f.TippsLaden1, &QAction::triggered, m_tipFiles.get(), &TipFiles::loadTipsAndEvaluate);
+    connect(f.BitBtn7, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::printSheet);
+    connect(f.Drucken1, &QAction::triggered, m_tipFiles.get(), &TipFiles::printSheet);
+    connect(f.AlsTextSpeichern1, &QAction::triggered, m_tipFiles.get(), &TipFiles::writePrintout);
 
     connectStatistics();
 
@@ -192,6 +230,7 @@ void LottoZahlen::connectControls()
     // Help, links and closing.
     connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] { WebLinks::openDocumentation(m_context->home(), languageIndex()); });
     connect(f.Schlieen1, &QAction::triggered, this, &QWidget::close);
+    connect(f.Beenden1, &QAction::triggered, this, &QWidget::close);
     for (QLabel *banner : {f.Label43, f.Label44})
         connectClick(banner, &WebLinks::openHomePage);
     for (QLabel *link : {f.Label52, f.Label54, f.Label56})
@@ -268,8 +307,8 @@ void LottoZahlen::startUp()
     // 1. Dates and numbers follow the program's own formats, not the user's region.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
-    // 2. The language base file's name is the Languages page's own.
-    m_groesse = height();
+    // 2. The language base file's name is the Languages page's own. The pages are scaled for
+    // the height the window has now (m_groesse).
 
     // 3.
     m_context->setHome(m_options.home.isEmpty() ? QCoreApplication::applicationDirPath() : m_options.home);
@@ -320,7 +359,9 @@ bool LottoZahlen::loadSettings()
 {
     const settings::LoadResult loaded = settings::loadFromFile(settingsFile(), m_context->today());
     const SettingsBinding binding(this, windows().mid(1));
-    binding.apply(loaded.values, settings::Group::A, settings::Group::C);
+    // The stored size or geometry (group B) scales the pages; the window stays on the screen.
+    placeWindow([&] { binding.apply(loaded.values, settings::Group::A, settings::Group::C); });
+    keepOnScreen(false);
     if (loaded.losnummerCaption)
         m_ui->Losnummer->setText(*loaded.losnummerCaption);
     // The language comes after the tip sheet and before the slip positions; an index outside
@@ -398,15 +439,71 @@ void LottoZahlen::resizeEvent(QResizeEvent *event)
 
 void LottoZahlen::scaleToHeight()
 {
-    // Only a change of height scales the pages (the width alone never does); the layouts follow
-    // the font, so scaling the font scales positions and sizes with it.
-    if (!m_started || m_groesse <= 0 || height() == m_groesse)
+    // Only a change of height scales the pages (the width alone never does). The factor is
+    // taken against the design height each time, so that many small steps add up to no drift.
+    if (!m_scaler || height() == m_groesse || m_designSize.height() <= 0)
         return;
-    m_fontScale *= static_cast<double>(height()) / m_groesse;
     m_groesse = height();
-    QFont font = m_ui->PageControl1->font();
-    font.setPointSizeF(qMax<qreal>(1.0, m_baseFontSize * m_fontScale));
-    m_ui->PageControl1->setFont(font);
+    m_scaler->setFactor(static_cast<double>(height()) / m_designSize.height());
+}
+
+double LottoZahlen::pageScale() const
+{
+    return m_scaler ? m_scaler->factor() : 1.0;
+}
+
+QSize LottoZahlen::naturalSize() const
+{
+    const qreal desktop = QFontInfo(QApplication::font()).pointSizeF();
+    const qreal ratio = desktop > 0 ? desktop / PageScaler::designPointSize : 1.0;
+    return (QSizeF(m_designSize) * ratio).toSize();
+}
+
+void LottoZahlen::placeWindow(const std::function<void()> &place)
+{
+    // While the window is placed, the pages' minimum of the old scale must not hold it: a
+    // smaller stored height would otherwise be refused before the pages could shrink for it.
+    QLayout *top = layout();
+    top->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);   // (0, 0) also drops the explicit minimum
+    place();
+    scaleToHeight();
+    top->setSizeConstraint(QLayout::SetDefaultConstraint);
+    top->invalidate();
+    top->activate();
+}
+
+void LottoZahlen::keepOnScreen(bool centre)
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect available = s->availableGeometry();
+    // The frame around the window is known once it is shown; before, leave room for a title bar.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame = outer != inner
+        ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom())
+        : (isVisible() ? QMargins() : QMargins(8, 32, 8, 8));
+    const QSize room = available.marginsRemoved(frame).size();
+    if (room.isEmpty())
+        return;
+    if (width() > room.width() || height() > room.height())
+        placeWindow([this, room] { resize(size().boundedTo(room)); });
+    // Narrower than the scaled pages need: a lower window scales them down until they fit.
+    for (int step = 0; step < 4 && minimumWidth() > room.width(); ++step) {
+        const int h = std::max(1, static_cast<int>(height() * static_cast<double>(room.width()) / minimumWidth()));
+        placeWindow([this, h, room] { resize(std::min(width(), room.width()), h); });
+    }
+    QRect placed = frameGeometry().marginsAdded(outer != inner ? QMargins() : frame);
+    if (centre)
+        placed.moveCenter(available.center());
+    placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)));
+    placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
+    move(placed.topLeft());
 }
 
 // ---------------------------------------------------------------------------------------------

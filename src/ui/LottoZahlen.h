@@ -19,6 +19,7 @@ class Languages;
 class LoEingab;
 class MainContext;
 class Online;
+class PageScaler;
 class ParameterPage;
 class QPushButton;
 class Scriptwahl;
@@ -95,6 +96,13 @@ public:
     // The windows of the program in creation order.
     QList<QWidget *> windows() const;
 
+    // The factor the pages are scaled by: the window's height against the form's design height
+    // (1: the form as designed, with the design font of PageScaler).
+    double pageScale() const;
+    // The size the window opens at when no geometry is stored: the form's design size, grown
+    // with the desktop's font so that the pages show that font; never larger than the screen.
+    QSize naturalSize() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -111,6 +119,13 @@ private:
     void updateDraws();
     void saveSettings();
     void scaleToHeight();
+    // Places the window with `place` (a resize, a stored geometry) while the pages' minimum
+    // does not hold it, scales the pages for the new height, then lets the scaled pages set the
+    // window's minimum again.
+    void placeWindow(const std::function<void()> &place);
+    // Keeps a window in its normal state inside the available screen: no larger than it, and a
+    // height whose scaled pages fit the width too. `centre` also centres it.
+    void keepOnScreen(bool centre);
 
     QString ticketNumber() const;
     void setTicketNumber(const QString &number);
@@ -140,9 +155,9 @@ private:
     std::unique_ptr<StatusHints> m_hints;
     std::unique_ptr<DrawUpdatePage> m_drawUpdates;
 
+    QSize m_designSize;             // the form's size, the height the scale rule starts from
+    PageScaler *m_scaler = nullptr;
     int m_groesse = 0;              // the height the pages were last scaled for
-    double m_fontScale = 1.0;
-    qreal m_baseFontSize = 0;
     bool m_started = false;
     bool m_startUpStopped = false;
 };

@@ -107,4 +107,9 @@ inline constexpr int weekday(int weekdayNumber)
     return weekdaySunday + weekdayNumber - 1;
 }
 
+// The window for every screen: the sheet's fields for screen readers and printing.
+inline constexpr int fieldAccessibleName = 157;  // "Tipp %1, Zahl %2": %1 the row, %2 the field
+inline constexpr int printSavePdf = 158;         // the print preview's button "Als PDF speichern…"
+inline constexpr int printPdfFilter = 159;       // its save dialog's filter "PDF-Dokument (*.pdf)"
+
 } // namespace zahlora::message

@@ -64,6 +64,10 @@ inline QDate startDateDesign() { return QDate(2005, 4, 2); }     // DateTimePick
 // The local zahlora-site (scripts/run.sh starts it); a household or a club may run its own.
 inline QString makerSiteAddress() { return QStringLiteral("http://127.0.0.1:8045/"); }
 
+// The value that keeps the main window's geometry beside the table's "height" and "width" (a
+// binary block the window system's side writes and reads; no control mirrors it).
+inline QString windowGeometryName() { return QStringLiteral("WindowGeometry"); }
+
 // The 23 texts of the slip-positioning record as a fresh record holds them (index 0 = text 1).
 const QStringList &slipDesignTexts();
 
