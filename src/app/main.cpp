@@ -1,5 +1,6 @@
 // The Zahlora desktop program.
 
+#include "Colours.h"
 #include "DrawUpdatePage.h"
 #include "LanguageSupport.h"
 #include "LottoZahlen.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPalette>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -40,29 +40,7 @@ void applyPaletteFromEnvironment()
     if (qEnvironmentVariable("ZAHLORA_PALETTE") != QLatin1String("dark"))
         return;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(53, 53, 53));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(35, 35, 35));
-    p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(60, 60, 60));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::ToolTipBase, QColor(35, 35, 35));
-    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(100, 170, 255));
-    p.setColor(QPalette::Light, QColor(80, 80, 80));
-    p.setColor(QPalette::Midlight, QColor(70, 70, 70));
-    p.setColor(QPalette::Mid, QColor(45, 45, 45));
-    p.setColor(QPalette::Dark, QColor(25, 25, 25));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
-    QApplication::setPalette(p);
+    QApplication::setPalette(colours::darkPalette());
 }
 
 } // namespace

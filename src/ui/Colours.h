@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QColor>
-
-class QPalette;
+#include <QPalette>
 
 // The colours that carry a meaning (a hit, a supplementary number, a win, a locked row, the bars
 // of the chart), chosen from the palette in use so that they stay readable on light and dark
@@ -39,5 +38,9 @@ QColor winText(const QPalette &palette);
 // The chart's bars: a number (green) and a prime number (red), on the palette's fields.
 QColor barColour(const QPalette &palette);
 QColor primeBarColour(const QPalette &palette);
+
+// A dark palette (light text on dark fields), for trying the program as it looks on a dark
+// desktop and for the tests.
+QPalette darkPalette();
 
 } // namespace colours

@@ -39,7 +39,9 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -111,6 +113,14 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     for (QWidget *w : windows())
         DateTyping::installOn(w);
 
+    // Tab leaves a text view (the update's findings, a report) instead of typing into it.
+    for (QWidget *w : windows()) {
+        for (QPlainTextEdit *view : w->findChildren<QPlainTextEdit *>())
+            view->setTabChangesFocus(true);
+        for (QTextEdit *view : w->findChildren<QTextEdit *>())
+            view->setTabChangesFocus(true);
+    }
+
     // Every control has a name a screen reader can say, in the language shown.
     auto nameControls = [this] {
         m_sheet->nameFields();
@@ -123,7 +133,11 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     // The pages scale with the window's height; the window opens at the size that shows the
     // desktop's font, inside the screen.
     m_scaler = new PageScaler(m_ui->PageControl1);
-    connect(m_languages.get(), &Languages::applied, m_scaler, &PageScaler::refresh);
+    // Texts of another length (a language) may need another width: the pages are scaled anew.
+    connect(m_languages.get(), &Languages::applied, this, [this] {
+        m_groesse = 0;
+        scaleToHeight();
+    });
     placeWindow([this] { resize(naturalSize()); });
     keepOnScreen(true);
 }
@@ -359,19 +373,22 @@ bool LottoZahlen::loadSettings()
 {
     const settings::LoadResult loaded = settings::loadFromFile(settingsFile(), m_context->today());
     const SettingsBinding binding(this, windows().mid(1));
-    // The stored size or geometry (group B) scales the pages; the window stays on the screen.
-    placeWindow([&] { binding.apply(loaded.values, settings::Group::A, settings::Group::C); });
+    // The stored size or geometry (group B) scales the pages; the window's minimum is that of
+    // the pages in the language the load applies, and the window stays on the screen.
+    placeWindow([&] {
+        binding.apply(loaded.values, settings::Group::A, settings::Group::C);
+        if (loaded.losnummerCaption)
+            m_ui->Losnummer->setText(*loaded.losnummerCaption);
+        // The language comes after the tip sheet and before the slip positions; an index outside
+        // 0..5 applies no language. A load that stopped in group A has no language yet; one that
+        // stopped later (group F) still applies the language and the values read before the stop.
+        if (!loaded.error || loaded.language) {
+            m_languages->setIndex(loaded.language.value_or(m_languages->index()));
+            m_languages->select(m_languages->index());
+            binding.apply(loaded.values, settings::Group::D, settings::Group::H);
+        }
+    });
     keepOnScreen(false);
-    if (loaded.losnummerCaption)
-        m_ui->Losnummer->setText(*loaded.losnummerCaption);
-    // The language comes after the tip sheet and before the slip positions; an index outside
-    // 0..5 applies no language. A load that stopped in group A has no language yet; one that
-    // stopped later (group F) still applies the language and the values read before the stop.
-    if (!loaded.error || loaded.language) {
-        m_languages->setIndex(loaded.language.value_or(m_languages->index()));
-        m_languages->select(m_languages->index());
-        binding.apply(loaded.values, settings::Group::D, settings::Group::H);
-    }
     if (loaded.error) {
         // A value that the start-up cannot do without was stored with a wrong type. The store
         // is left as it is at shut-down: saving the window's values now would replace every
@@ -441,10 +458,25 @@ void LottoZahlen::scaleToHeight()
 {
     // Only a change of height scales the pages (the width alone never does). The factor is
     // taken against the design height each time, so that many small steps add up to no drift.
-    if (!m_scaler || height() == m_groesse || m_designSize.height() <= 0)
+    // A window too narrow for the pages at that factor (a square or an upright screen) scales
+    // them only as far as its width allows, and widening it lifts that limit again.
+    if (!m_scaler || m_designSize.height() <= 0)
+        return;
+    if (height() == m_groesse && !(m_widthLimited && width() != m_scaledWidth))
         return;
     m_groesse = height();
-    m_scaler->setFactor(static_cast<double>(height()) / m_designSize.height());
+    m_scaledWidth = width();
+    double factor = static_cast<double>(height()) / m_designSize.height();
+    m_scaler->setFactor(factor);
+    m_widthLimited = false;
+    for (int step = 0; step < 3; ++step) {
+        const int needed = layout()->totalMinimumSize().width();
+        if (needed <= width() || needed <= 0)
+            break;
+        factor = m_scaler->factor() * (width() - 1) / needed;
+        m_scaler->setFactor(factor);
+        m_widthLimited = true;
+    }
 }
 
 double LottoZahlen::pageScale() const

@@ -97,7 +97,8 @@ public:
     QList<QWidget *> windows() const;
 
     // The factor the pages are scaled by: the window's height against the form's design height
-    // (1: the form as designed, with the design font of PageScaler).
+    // (1: the form as designed, with the design font of PageScaler), or less where the window is
+    // too narrow for the pages at that factor.
     double pageScale() const;
     // The size the window opens at when no geometry is stored: the form's design size, grown
     // with the desktop's font so that the pages show that font; never larger than the screen.
@@ -158,6 +159,8 @@ private:
     QSize m_designSize;             // the form's size, the height the scale rule starts from
     PageScaler *m_scaler = nullptr;
     int m_groesse = 0;              // the height the pages were last scaled for
+    int m_scaledWidth = 0;          // the width then
+    bool m_widthLimited = false;    // that width held the pages below the height's factor
     bool m_started = false;
     bool m_startUpStopped = false;
 };

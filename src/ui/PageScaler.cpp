@@ -101,17 +101,24 @@ void PageScaler::scaleFont(QWidget *widget, const WidgetDesign &design)
 void PageScaler::scaleSizes(QWidget *widget, const WidgetDesign &design)
 {
     const QSize need = widget->minimumSizeHint();
-    // A designed limit scales; below factor 1 it stays at least what the content needs, unless
-    // the design itself gave less.
-    auto limit = [this](int designValue, int needed) {
+    // A designed maximum scales; below factor 1 it stays at least what the content needs, unless
+    // the design itself gave less (a check box that shows only its indicator).
+    auto maximum = [this](int designValue, int needed) {
         if (designValue <= 0 || designValue >= unlimited)
             return designValue;
         return std::max(scaled(designValue), std::min(designValue, std::max(needed, 0)));
     };
-    const int maxW = limit(design.maximum.width(), need.width());
-    const int maxH = limit(design.maximum.height(), need.height());
-    const int minW = std::min(limit(design.minimum.width(), need.width()), maxW);
-    const int minH = std::min(limit(design.minimum.height(), need.height()), maxH);
+    // A designed minimum scales and never holds a control below what its content needs: in a
+    // tight window the layouts give a control its minimum, not its size hint.
+    auto minimum = [this](int designValue, int needed) {
+        if (designValue <= 0)
+            return 0;
+        return std::max(scaled(designValue), std::max(needed, 0));
+    };
+    const int maxW = maximum(design.maximum.width(), need.width());
+    const int maxH = maximum(design.maximum.height(), need.height());
+    const int minW = std::min(minimum(design.minimum.width(), need.width()), maxW);
+    const int minH = std::min(minimum(design.minimum.height(), need.height()), maxH);
     if (widget->maximumSize() != QSize(maxW, maxH))
         widget->setMaximumSize(maxW, maxH);
     if (widget->minimumSize() != QSize(minW, minH))

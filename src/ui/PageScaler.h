@@ -20,9 +20,9 @@ class QWidget;
 // Factor 1 is the form as designed with the design font; the fonts are the root's font at the
 // time the scaler was made (the desktop's family) with the design point size times the factor.
 //
-// Text stays inside its control: a maximum size is never scaled below what the control needs to
-// show its content, as long as that need stays below the designed maximum. Style metrics the
-// scaler cannot reach (frames, indicators, the padding of a button) stay as they are.
+// Text stays inside its control: a designed minimum never falls below what the control needs to
+// show its content, and a designed maximum only where the design itself gave less. Style metrics
+// the scaler cannot reach (frames, indicators, the padding of a button) stay as they are.
 class PageScaler : public QObject
 {
     Q_OBJECT

@@ -35,7 +35,7 @@ namespace {
 
 // The first and the last line of the fixed texts.
 constexpr int firstFixed = message::computationFinished;
-constexpr int lastFixed = message::computationNoWindow;
+constexpr int lastFixed = message::printPdfFilter;
 
 MessageTable table(const char *code)
 {
