@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLocale>
@@ -43,6 +44,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -61,6 +63,27 @@ const std::pair<const char *, const char *> spinEdits[] = {
 };
 
 } // namespace
+
+QKeySequence LottoZahlen::standardKey(QKeySequence::StandardKey key)
+{
+    const QKeySequence desktop(key);
+    if (!desktop.isEmpty())
+        return desktop;
+    switch (key) {
+    case QKeySequence::Open:
+        return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case QKeySequence::Save:
+        return QKeySequence(Qt::CTRL | Qt::Key_S);
+    case QKeySequence::Print:
+        return QKeySequence(Qt::CTRL | Qt::Key_P);
+    case QKeySequence::Quit:
+        return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case QKeySequence::HelpContents:
+        return QKeySequence(Qt::Key_F1);
+    default:
+        return desktop;
+    }
+}
 
 LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     : QMainWindow(parent)
@@ -166,13 +189,18 @@ void LottoZahlen::setupControls()
         m_ui->PageControl1->setTabEnabled(index, false);
     }
     m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
+    // Ctrl+Tab goes round the window's pages from anywhere, also from inside a page's own tabs
+    // (those keep Ctrl+PgUp, Ctrl+PgDown and the arrow keys on their tabs).
+    for (QTabWidget *inner : m_ui->PageControl1->findChildren<QTabWidget *>())
+        inner->installEventFilter(this);
 
-    // The desktop's standard keys; the update also answers F5, the command of the design Ctrl+A.
-    m_ui->TippsLaden1->setShortcut(QKeySequence::Open);
-    m_ui->TippsSpeichern1->setShortcut(QKeySequence::Save);
-    m_ui->Drucken1->setShortcut(QKeySequence::Print);
-    m_ui->Beenden1->setShortcut(QKeySequence::Quit);
-    m_ui->Dokumentationanzeigen1->setShortcut(QKeySequence::HelpContents);
+    // The desktop's standard keys (the usual ones where a desktop names none, as some do for
+    // Quit); the update also answers F5 beside the design's Ctrl+A.
+    m_ui->TippsLaden1->setShortcut(standardKey(QKeySequence::Open));
+    m_ui->TippsSpeichern1->setShortcut(standardKey(QKeySequence::Save));
+    m_ui->Drucken1->setShortcut(standardKey(QKeySequence::Print));
+    m_ui->Beenden1->setShortcut(standardKey(QKeySequence::Quit));
+    m_ui->Dokumentationanzeigen1->setShortcut(standardKey(QKeySequence::HelpContents));
     m_ui->Aktualisieren1->setShortcuts({m_ui->Aktualisieren1->shortcut(), QKeySequence(Qt::Key_F5)});
 }
 
@@ -446,6 +474,19 @@ void LottoZahlen::saveSettings()
     // Errors of the settings store are silent: the program ends either way.
     const SettingsBinding binding(this, windows().mid(1));
     settings::saveToFile(settingsFile(), binding.read());
+}
+
+bool LottoZahlen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QTabWidget *>(watched) && watched != m_ui->PageControl1) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(m_ui->PageControl1, &forwarded);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void LottoZahlen::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "i18n/MessageTable.h"
 
 #include <QDate>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QScopedPointer>
 #include <QStringList>
@@ -104,7 +105,11 @@ public:
     // with the desktop's font so that the pages show that font; never larger than the screen.
     QSize naturalSize() const;
 
+    // The desktop's key for a standard command, or the usual one where the desktop has none.
+    static QKeySequence standardKey(QKeySequence::StandardKey key);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

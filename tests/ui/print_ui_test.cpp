@@ -144,7 +144,8 @@ private slots:
     {
         start(0);
         auto *print = child<QAction>("Drucken1");
-        QCOMPARE(print->shortcut(), QKeySequence(QKeySequence::Print));
+        QCOMPARE(print->shortcut(), LottoZahlen::standardKey(QKeySequence::Print));
+        QVERIFY(!print->shortcut().isEmpty());
         Dialogs::clearShown();
         print->trigger();
         QCOMPARE(Dialogs::shown().size(), 1);
