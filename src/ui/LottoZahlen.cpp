@@ -35,7 +35,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
@@ -527,8 +526,8 @@ double LottoZahlen::pageScale() const
 
 QSize LottoZahlen::naturalSize() const
 {
-    const qreal desktop = QFontInfo(QApplication::font()).pointSizeF();
-    const qreal ratio = desktop > 0 ? desktop / PageScaler::designPointSize : 1.0;
+    const qreal desktop = PageScaler::pixelSize(QApplication::font(), this);
+    const qreal ratio = desktop > 0 ? desktop / PageScaler::designPixelSize : 1.0;
     return (QSizeF(m_designSize) * ratio).toSize();
 }
 

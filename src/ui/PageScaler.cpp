@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLayout>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -19,6 +20,13 @@ PageScaler::PageScaler(QWidget *root)
     , m_root(root)
     , m_baseFont(root->font())
 {
+}
+
+qreal PageScaler::pixelSize(const QFont &font, const QWidget *widget)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * widget->logicalDpiY() / 72.0;
 }
 
 void PageScaler::setFactor(double factor)
@@ -39,7 +47,7 @@ void PageScaler::apply()
     if (!m_root)
         return;
     QFont font = m_baseFont;
-    font.setPointSizeF(designPointSize * m_factor);
+    font.setPointSizeF(designPixelSize * m_factor * 72.0 / m_root->logicalDpiY());
     m_root->setFont(font);
 
     // Parents come before their children, so an explicit font is scaled against a parent that
@@ -53,6 +61,10 @@ void PageScaler::apply()
             WidgetDesign design;
             design.minimum = w->minimumSize();
             design.maximum = w->maximumSize();
+            // A push button is as wide as the style makes it at least (a width that does not
+            // follow the font): that width scales too, so that buttons keep their proportions.
+            if (qobject_cast<QPushButton *>(w) && design.minimum.width() <= 0)
+                design.minimum.setWidth(static_cast<int>(std::lround(w->sizeHint().width() / m_factor)));
             const QWidget *parent = w->parentWidget();
             if (w->testAttribute(Qt::WA_SetFont) && parent && parent->font().pointSizeF() > 0
                 && w->font().pointSizeF() > 0)

@@ -17,8 +17,10 @@ class QWidget;
 // spacers. The values the form was laid out with are taken the first time a control is met, so
 // controls added later (a heading, a sentence's fragments, a new label on a page) scale as well.
 //
-// Factor 1 is the form as designed with the design font; the fonts are the root's font at the
-// time the scaler was made (the desktop's family) with the design point size times the factor.
+// Factor 1 is the form as designed, with its text 12 pixels high; the fonts are the root's font
+// at the time the scaler was made (the desktop's font) in the size that gives 12 pixels times the
+// factor on the screen (so a desktop font set larger in points or by its dots per inch gives the
+// same pages at the same factor).
 //
 // Text stays inside its control: a designed minimum never falls below what the control needs to
 // show its content, and a designed maximum only where the design itself gave less. Style metrics
@@ -28,8 +30,10 @@ class PageScaler : public QObject
     Q_OBJECT
 
 public:
-    // The point size the form was laid out for.
-    static constexpr qreal designPointSize = 9.0;
+    // The size of the text the form was laid out for, in pixels (9 points at 96 dots per inch).
+    static constexpr qreal designPixelSize = 12.0;
+    // The pixel size of a font on the screen of `widget`.
+    static qreal pixelSize(const QFont &font, const QWidget *widget);
 
     explicit PageScaler(QWidget *root);
 

@@ -285,18 +285,23 @@ private slots:
         const int height = m_window->height();
         auto *field = child<QLineEdit>("Edit1");
         const QSize fieldBefore = field->minimumSize();
-        m_window->resize(900, height * 2);
+        // Twice the height in a window wide enough for the doubled pages.
+        m_window->resize(2400, height * 2);
         QTRY_COMPARE(m_window->height(), height * 2);
         QVERIFY(qAbs(pages->font().pointSizeF() - before * 2) < 0.1);
         // The controls' sizes double with the font.
         QVERIFY(qAbs(field->minimumWidth() - 2 * fieldBefore.width()) <= 1);
         QVERIFY(qAbs(field->minimumHeight() - 2 * fieldBefore.height()) <= 1);
-        // The width alone changes nothing (doubled controls need a wider window than before).
-        const int wider = std::max(m_window->width(), m_window->layout()->totalMinimumSize().width()) + 200;
-        m_window->resize(wider, height * 2);
-        QTRY_COMPARE(m_window->width(), wider);
+        // The width alone changes nothing.
+        m_window->resize(2200, height * 2);
+        QTRY_COMPARE(m_window->width(), 2200);
         QVERIFY(qAbs(pages->font().pointSizeF() - before * 2) < 0.1);
         QVERIFY(qAbs(field->minimumWidth() - 2 * fieldBefore.width()) <= 1);
+        // Narrower than the doubled pages need, the window keeps the width they need: nothing is cut.
+        m_window->resize(900, height * 2);
+        QTest::qWait(20);
+        QVERIFY(m_window->width() >= m_window->layout()->totalMinimumSize().width());
+        QVERIFY(qAbs(pages->font().pointSizeF() - before * 2) < 0.1);
     }
 
     void linksOpenInTheBrowser()

@@ -219,7 +219,7 @@ private slots:
                 QVERIFY2(window->layout()->totalMinimumSize().width() > 0.9 * window->width(),
                          qPrintable(QString::number(window->pageScale())));
             auto *pages = window->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-            QVERIFY(std::fabs(pages->font().pointSizeF() - PageScaler::designPointSize * window->pageScale()) < 0.01);
+            QVERIFY(std::fabs(PageScaler::pixelSize(pages->font(), pages) - PageScaler::designPixelSize * window->pageScale()) < 0.01);
             checkEveryPage(*window, {0, 1, 2, 3, 4, 5});
         }
         QApplication::setFont(desktop);
@@ -233,7 +233,7 @@ private slots:
             QSKIP("this screen is too small for the window's natural size");
         QCOMPARE(window->size(), window->naturalSize());
         auto *pages = window->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-        QVERIFY(std::fabs(pages->font().pointSizeF() - QFontInfo(QApplication::font()).pointSizeF()) < 0.1);
+        QVERIFY(std::fabs(pages->font().pointSizeF() - QApplication::font().pointSizeF()) < 0.1);
     }
 };
 
