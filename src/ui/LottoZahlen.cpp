@@ -155,6 +155,15 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     // The pages scale with the window's height; the window opens at the size that shows the
     // desktop's font, inside the screen.
     m_scaler = new PageScaler(m_ui->PageControl1);
+    installEventFilter(this);
+    QList<QTabWidget *> tabControls = m_ui->PageControl1->findChildren<QTabWidget *>();
+    tabControls << m_ui->PageControl1;
+    for (QTabWidget *tabs : std::as_const(tabControls))
+        connect(tabs, &QTabWidget::currentChanged, this, [this] {
+            fitWidth();
+            // What the page shown computes once it is laid out counts as well.
+            QMetaObject::invokeMethod(this, &LottoZahlen::fitWidth, Qt::QueuedConnection);
+        });
     // Texts of another length (a language) may need another width: the pages are scaled anew.
     connect(m_languages.get(), &Languages::applied, this, [this] {
         m_groesse = 0;
@@ -477,6 +486,11 @@ void LottoZahlen::saveSettings()
 
 bool LottoZahlen::eventFilter(QObject *watched, QEvent *event)
 {
+    // A page shown for the first time, or a text that changed, may need more width than the
+    // window has: the pages are scaled down before the window's layout would grow the window
+    // past its width (and past the screen, when it is maximised).
+    if (watched == this && event->type() == QEvent::LayoutRequest)
+        fitWidth();
     if (event->type() == QEvent::KeyPress && qobject_cast<QTabWidget *>(watched) && watched != m_ui->PageControl1) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
@@ -509,13 +523,23 @@ void LottoZahlen::scaleToHeight()
     double factor = static_cast<double>(height()) / m_designSize.height();
     m_scaler->setFactor(factor);
     m_widthLimited = false;
-    for (int step = 0; step < 3; ++step) {
+    // Part of the width does not follow the factor (frames, indicators, rounding): each step
+    // takes at least one per cent off, so that a few steps always reach a width that fits.
+    for (int step = 0; step < 8; ++step) {
         const int needed = layout()->totalMinimumSize().width();
         if (needed <= width() || needed <= 0)
             break;
-        factor = m_scaler->factor() * (width() - 1) / needed;
+        factor = std::min(m_scaler->factor() * (width() - 1) / needed, m_scaler->factor() * 0.99);
         m_scaler->setFactor(factor);
         m_widthLimited = true;
+    }
+}
+
+void LottoZahlen::fitWidth()
+{
+    if (m_scaler && layout() && m_groesse > 0 && layout()->totalMinimumSize().width() > width()) {
+        m_groesse = 0;
+        scaleToHeight();
     }
 }
 

@@ -125,6 +125,9 @@ private:
     void updateDraws();
     void saveSettings();
     void scaleToHeight();
+    // Scales the pages down when they need more width than the window has now (a page shown for
+    // the first time, a text that changed).
+    void fitWidth();
     // Places the window with `place` (a resize, a stored geometry) while the pages' minimum
     // does not hold it, scales the pages for the new height, then lets the scaled pages set the
     // window's minimum again.

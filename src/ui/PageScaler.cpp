@@ -76,7 +76,11 @@ void PageScaler::apply()
         }
         scaleFont(w, *it);
     }
-    // Sizes after fonts: what a control needs to show its text depends on its font.
+    // Sizes after fonts: what a control needs to show its text depends on its font, and on its
+    // style, which a control on a page not shown yet has not taken.
+    for (QWidget *w : widgets)
+        if (!w->isWindow())
+            w->ensurePolished();
     for (QWidget *w : widgets)
         if (!w->isWindow())
             scaleSizes(w, m_widgets.value(w));

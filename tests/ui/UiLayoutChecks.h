@@ -48,7 +48,9 @@ inline void everyPage(QWidget *window, const std::function<void(const QString &)
         }
         return;
     }
-    QApplication::processEvents();
+    // The page is checked as the user sees it: once the layouts it set off have settled.
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
     visit(path);
 }
 

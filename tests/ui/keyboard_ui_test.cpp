@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -69,6 +70,11 @@ private:
                 break;
             if (focus->focusProxy())
                 focus = focus->focusProxy();
+            // A date field takes Tab to its next part (day, month, year) before it lets go.
+            if (!visited.isEmpty() && focus == visited.last()) {
+                QTest::keyClick(focus, Qt::Key_Tab);
+                continue;
+            }
             if (!visited.isEmpty() && focus == visited.first())
                 break;
             visited << focus;
@@ -125,6 +131,42 @@ private slots:
                 previous = at;
             }
         }
+    }
+
+    // The dialogs too: Tab reaches each of their enabled controls.
+    void tabReachesEveryEnabledControlOfTheDialogs()
+    {
+        start();
+        QStringList missing;
+        // Each dialog alone on the screen, so that it holds the focus.
+        m_window->hide();
+        for (QWidget *dialog : m_window->windows().mid(1)) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QCOMPARE(QApplication::activeWindow(), dialog);
+            QWidget *first = nullptr;
+            for (QWidget *w : dialog->findChildren<QWidget *>())
+                if (!first && isControl(w) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+                    first = w;
+            QVERIFY(first);
+            const QList<QWidget *> chain = tabChain(first);
+            // Of a group of radio buttons Tab stops at one; the arrow keys choose among them.
+            auto reached = [&chain](QWidget *w) {
+                auto *radio = qobject_cast<QRadioButton *>(w);
+                if (!radio || !radio->autoExclusive())
+                    return chain.contains(w);
+                for (QRadioButton *other : radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                    if (other->autoExclusive() && chain.contains(other))
+                        return true;
+                return false;
+            };
+            for (QWidget *w : dialog->findChildren<QWidget *>())
+                if (isControl(w) && w->isVisible() && w->isEnabled() && !w->focusProxy() && !reached(w))
+                    missing << dialog->objectName() + QStringLiteral(": ") + w->objectName();
+            dialog->hide();
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
     // Ctrl+Tab and Ctrl+Shift+Tab go round the visible tabs; the two hidden pages never show.
