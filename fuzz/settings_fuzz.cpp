@@ -87,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!second.error && second.laufMax == first.laufMax && second.language == first.language
                        && second.losnummerCaption == first.losnummerCaption,
                    "the start-up decides differently after a save");
+        FUZZ_CHECK(second.values.windowGeometry == first.values.windowGeometry,
+                   "the window's geometry changes over a save and load");
     }
     return 0;
 }

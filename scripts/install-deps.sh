@@ -9,7 +9,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-translations-l10n
-    xvfb xauth x11-utils imagemagick fonts-dejavu-core
+    xvfb xauth x11-utils imagemagick fonts-dejavu-core poppler-utils
     clang-14 libclang-rt-14-dev python3
     desktop-file-utils appstream dpkg-dev file util-linux
 )

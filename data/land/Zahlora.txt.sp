@@ -1,5 +1,17 @@
 ﻿Tessmars Kugelwerk  6 de 45 Australia
 
+Archivo
+
+&Abrir apuestas…
+
+&Guardar apuestas…
+
+&Imprimir…
+
+Guardar como &texto
+Guardar las apuestas en el archivo de texto Tipp.txt y mostrarlo
+&Salir
+
 &Actualizar
 
 &Calcular

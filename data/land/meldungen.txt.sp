@@ -175,3 +175,6 @@ Datos (Home) en la carpeta del programa (portátil): %1
 Datos (Home) en la carpeta de datos del usuario: %1
 Configuración: %1
 Licencia: GNU General Public License, versión 3 o posterior (GPL-3.0-or-later). Sin ninguna garantía.
+Apuesta %1, número %2
+Guardar como PDF…
+Documento PDF (*.pdf)

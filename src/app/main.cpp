@@ -1,6 +1,7 @@
 // The Zahlora desktop program.
 
 #include "BallIcon.h"
+#include "Colours.h"
 #include "DrawUpdatePage.h"
 #include "LanguageSupport.h"
 #include "LottoZahlen.h"
@@ -14,6 +15,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,16 @@ bool asksForTextOnly(int argc, char *argv[])
     return false;
 }
 
+// ZAHLORA_PALETTE=dark: the Fusion style with a dark palette, to try the program as it looks on
+// a dark desktop where the platform offers none (a virtual X server).
+void applyPaletteFromEnvironment()
+{
+    if (qEnvironmentVariable("ZAHLORA_PALETTE") != QLatin1String("dark"))
+        return;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(colours::darkPalette());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -107,6 +119,7 @@ int main(int argc, char *argv[])
     setNames();
     QGuiApplication::setDesktopFileName(BallIcon::applicationId());
     QApplication::setWindowIcon(BallIcon::icon());
+    applyPaletteFromEnvironment();
 
     QCommandLineParser parser;
     Options options;

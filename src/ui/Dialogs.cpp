@@ -96,6 +96,17 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &pro
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
 
+void printPreview(QDialog *preview, const std::function<void(const QString &)> &saveAsPdf)
+{
+    QVariant answer;
+    if (scripted(QStringLiteral("print preview"), preview->windowTitle(), preview->objectName(), answer)) {
+        if (answer.typeId() == QMetaType::QString && !answer.toString().isEmpty())
+            saveAsPdf(answer.toString());
+        return;
+    }
+    preview->exec();
+}
+
 void openUrl(const QUrl &url)
 {
     QVariant answer;

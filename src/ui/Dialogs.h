@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -29,6 +30,11 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &pro
 // is an Answer (Yes: OK, No: Abort) or a QVariantMap of control names and values (a spin box's
 // number, an edit's text, a date edit's date) that are set in the dialog before OK.
 bool runDialog(QDialog *dialog);
+
+// Runs a print preview modally. Scripted, it is not shown: a scripted answer that is a file name
+// saves the pages there as PDF with `saveAsPdf`, as the preview's own button does; no answer
+// closes it unprinted.
+void printPreview(QDialog *preview, const std::function<void(const QString &)> &saveAsPdf);
 
 // Opens an address or a local file with the desktop's handler; a failure is ignored.
 void openUrl(const QUrl &url);

@@ -1,5 +1,6 @@
 #include "LottoZahlen.h"
 
+#include "AccessibleNames.h"
 #include "AnalysisPage.h"
 #include "ComputationController.h"
 #include "DateTyping.h"
@@ -13,6 +14,7 @@
 #include "LoEingab.h"
 #include "MainContext.h"
 #include "Online.h"
+#include "PageScaler.h"
 #include "ParameterPage.h"
 #include "Scriptwahl.h"
 #include "SettingsBinding.h"
@@ -33,15 +35,25 @@
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLayout>
 #include <QLocale>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <algorithm>
 
 using namespace zahlora;
 
@@ -65,12 +77,34 @@ bool isTipFileName(const QString &path)
 
 } // namespace
 
+QKeySequence LottoZahlen::standardKey(QKeySequence::StandardKey key)
+{
+    const QKeySequence desktop(key);
+    if (!desktop.isEmpty())
+        return desktop;
+    switch (key) {
+    case QKeySequence::Open:
+        return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case QKeySequence::Save:
+        return QKeySequence(Qt::CTRL | Qt::Key_S);
+    case QKeySequence::Print:
+        return QKeySequence(Qt::CTRL | Qt::Key_P);
+    case QKeySequence::Quit:
+        return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case QKeySequence::HelpContents:
+        return QKeySequence(Qt::Key_F1);
+    default:
+        return desktop;
+    }
+}
+
 LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     : QMainWindow(parent)
     , m_ui(new Ui::TForm1)
     , m_options(std::move(options))
 {
     m_ui->setupUi(this);
+    m_designSize = size();
     setupControls();
 
     // The other windows of the program, created once and reused.
@@ -122,6 +156,43 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_hints = std::make_unique<StatusHints>(*m_context, this);
     for (QWidget *w : windows())
         DateTyping::installOn(w);
+
+    // Tab leaves a text view (the update's findings, a report) instead of typing into it.
+    for (QWidget *w : windows()) {
+        for (QPlainTextEdit *view : w->findChildren<QPlainTextEdit *>())
+            view->setTabChangesFocus(true);
+        for (QTextEdit *view : w->findChildren<QTextEdit *>())
+            view->setTabChangesFocus(true);
+    }
+
+    // Every control has a name a screen reader can say, in the language shown.
+    auto nameControls = [this] {
+        m_sheet->nameFields();
+        for (QWidget *w : windows())
+            AccessibleNames::nameControls(w);
+    };
+    connect(m_languages.get(), &Languages::applied, this, nameControls);
+    nameControls();
+
+    // The pages scale with the window's height; the window opens at the size that shows the
+    // desktop's font, inside the screen.
+    m_scaler = new PageScaler(m_ui->PageControl1);
+    installEventFilter(this);
+    QList<QTabWidget *> tabControls = m_ui->PageControl1->findChildren<QTabWidget *>();
+    tabControls << m_ui->PageControl1;
+    for (QTabWidget *tabs : std::as_const(tabControls))
+        connect(tabs, &QTabWidget::currentChanged, this, [this] {
+            fitWidth();
+            // What the page shown computes once it is laid out counts as well.
+            QMetaObject::invokeMethod(this, &LottoZahlen::fitWidth, Qt::QueuedConnection);
+        });
+    // Texts of another length (a language) may need another width: the pages are scaled anew.
+    connect(m_languages.get(), &Languages::applied, this, [this] {
+        m_groesse = 0;
+        scaleToHeight();
+    });
+    placeWindow([this] { resize(naturalSize()); });
+    keepOnScreen(true);
 }
 
 LottoZahlen::~LottoZahlen() = default;
@@ -140,12 +211,27 @@ void LottoZahlen::setupControls()
     new GapSentence(m_ui->CheckBox28, {m_ui->UpDown17, m_ui->UpDown18});
     new GapSentence(m_ui->TxtQuersumme, {m_ui->UpDown1, m_ui->UpDown2});
 
-    // Two pages are kept for their controls but never shown.
-    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabSheet2), false);
-    m_ui->PageControl1->setTabVisible(m_ui->PageControl1->indexOf(m_ui->TabSheet11), false);
+    // Two pages are kept for their controls but never shown: hidden and disabled, so that
+    // neither Ctrl+Tab nor the arrow keys on the tabs bring them to the front.
+    for (QWidget *page : {m_ui->TabSheet2, m_ui->TabSheet11}) {
+        const int index = m_ui->PageControl1->indexOf(page);
+        m_ui->PageControl1->setTabVisible(index, false);
+        m_ui->PageControl1->setTabEnabled(index, false);
+    }
     m_ui->PageControl1->setCurrentWidget(m_ui->TabSheet1);
+    // Ctrl+Tab goes round the window's pages from anywhere, also from inside a page's own tabs
+    // (those keep Ctrl+PgUp, Ctrl+PgDown and the arrow keys on their tabs).
+    for (QTabWidget *inner : m_ui->PageControl1->findChildren<QTabWidget *>())
+        inner->installEventFilter(this);
 
-    m_baseFontSize = m_ui->PageControl1->font().pointSizeF();
+    // The desktop's standard keys (the usual ones where a desktop names none, as some do for
+    // Quit); the update also answers F5 beside the design's Ctrl+A.
+    m_ui->TippsLaden1->setShortcut(standardKey(QKeySequence::Open));
+    m_ui->TippsSpeichern1->setShortcut(standardKey(QKeySequence::Save));
+    m_ui->Drucken1->setShortcut(standardKey(QKeySequence::Print));
+    m_ui->Beenden1->setShortcut(standardKey(QKeySequence::Quit));
+    m_ui->Dokumentationanzeigen1->setShortcut(standardKey(QKeySequence::HelpContents));
+    m_ui->Aktualisieren1->setShortcuts({m_ui->Aktualisieren1->shortcut(), QKeySequence(Qt::Key_F5)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,9 +247,8 @@ void LottoZahlen::connectControls()
     connect(f.SpeedButton7, &QPushButton::clicked, m_draws.get(), &DrawNavigator::showNextDraw);
     connect(m_draws.get(), &DrawNavigator::currentDrawChosen, m_sheet.get(), [this] { m_sheet->evaluate(); });
 
-    // The tip sheet.
+    // The tip sheet (the ticket number's label is the sheet's own).
     connect(f.SpeedButton11, &QPushButton::clicked, m_sheet.get(), &SheetPage::askAndClear);
-    connectClick(f.Losnummer, [this] { m_sheet->askTicketNumber(); });
 
     // The computation.
     connect(m_languages.get(), &Languages::applied, m_computation.get(), &ComputationController::retranslateCaption);
@@ -176,10 +261,14 @@ void LottoZahlen::connectControls()
         connect(button, &QPushButton::clicked, m_computation.get(), [this, r] { m_computation->editRowInPoolDialog(r); });
     }
 
-    // Tip files and the printout.
+    // Tip files, printing and the printout "Tipp.txt".
     connect(f.SpeedButton15, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::saveTips);
+    connect(f.TippsSpeichern1, &QAction::triggered, m_tipFiles.get(), &TipFiles::saveTips);
     connect(f.SpeedButton16, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::loadTipsAndEvaluate);
-    connect(f.BitBtn7, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::writePrintout);
+    connect(f.TippsLaden1, &QAction::triggered, m_tipFiles.get(), &TipFiles::loadTipsAndEvaluate);
+    connect(f.BitBtn7, &QPushButton::clicked, m_tipFiles.get(), &TipFiles::printSheet);
+    connect(f.Drucken1, &QAction::triggered, m_tipFiles.get(), &TipFiles::printSheet);
+    connect(f.AlsTextSpeichern1, &QAction::triggered, m_tipFiles.get(), &TipFiles::writePrintout);
 
     connectStatistics();
 
@@ -226,6 +315,7 @@ void LottoZahlen::connectControls()
         WebLinks::openDocumentation(QFileInfo(guide).absolutePath() + QLatin1Char('/'), languageIndex());
     });
     connect(f.Schlieen1, &QAction::triggered, this, &QWidget::close);
+    connect(f.Beenden1, &QAction::triggered, this, &QWidget::close);
     for (QLabel *banner : {f.Label43, f.Label44})
         connectClick(banner, &WebLinks::openHomePage);
     for (QLabel *link : {f.Label52, f.Label54, f.Label56})
@@ -302,8 +392,8 @@ void LottoZahlen::startUp()
     // 1. Dates and numbers follow the program's own formats, not the user's region.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
-    // 2. The language base file's name is the Languages page's own.
-    m_groesse = height();
+    // 2. The language base file's name is the Languages page's own. The pages are scaled for
+    // the height the window has now (m_groesse).
 
     // 3. Home: as the start chose it (programhome::choose), the folder given as it is, or
     // chosen now from the system's places.
@@ -376,17 +466,22 @@ bool LottoZahlen::loadSettings()
     const settings::LoadResult loaded
         = settings::loadFromFile(settingsFile(), m_context->today(), nullptr, &m_settingsBase.stored);
     const SettingsBinding binding(this, windows().mid(1));
-    binding.apply(loaded.values, settings::Group::A, settings::Group::C);
-    if (loaded.losnummerCaption)
-        m_ui->Losnummer->setText(*loaded.losnummerCaption);
-    // The language comes after the tip sheet and before the slip positions; an index outside
-    // 0..5 applies no language. A load that stopped in group A has no language yet; one that
-    // stopped later (group F) still applies the language and the values read before the stop.
-    if (!loaded.error || loaded.language) {
-        m_languages->setIndex(loaded.language.value_or(m_languages->index()));
-        m_languages->select(m_languages->index());
-        binding.apply(loaded.values, settings::Group::D, settings::Group::H);
-    }
+    // The stored size or geometry (group B) scales the pages; the window's minimum is that of
+    // the pages in the language the load applies, and the window stays on the screen.
+    placeWindow([&] {
+        binding.apply(loaded.values, settings::Group::A, settings::Group::C);
+        if (loaded.losnummerCaption)
+            m_ui->Losnummer->setText(*loaded.losnummerCaption);
+        // The language comes after the tip sheet and before the slip positions; an index outside
+        // 0..5 applies no language. A load that stopped in group A has no language yet; one that
+        // stopped later (group F) still applies the language and the values read before the stop.
+        if (!loaded.error || loaded.language) {
+            m_languages->setIndex(loaded.language.value_or(m_languages->index()));
+            m_languages->select(m_languages->index());
+            binding.apply(loaded.values, settings::Group::D, settings::Group::H);
+        }
+    });
+    keepOnScreen(false);
     if (loaded.error) {
         // A value that the start-up cannot do without was stored with a wrong type. The store
         // is left as it is at shut-down: saving the window's values now would replace every
@@ -532,6 +627,24 @@ void LottoZahlen::saveSettings()
     settings::saveToFile(settingsFile(), binding.read(), nullptr, &m_settingsBase);
 }
 
+bool LottoZahlen::eventFilter(QObject *watched, QEvent *event)
+{
+    // A page shown for the first time, or a text that changed, may need more width than the
+    // window has: the pages are scaled down before the window's layout would grow the window
+    // past its width (and past the screen, when it is maximised).
+    if (watched == this && event->type() == QEvent::LayoutRequest)
+        fitWidth();
+    if (event->type() == QEvent::KeyPress && qobject_cast<QTabWidget *>(watched) && watched != m_ui->PageControl1) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(m_ui->PageControl1, &forwarded);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void LottoZahlen::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -540,15 +653,96 @@ void LottoZahlen::resizeEvent(QResizeEvent *event)
 
 void LottoZahlen::scaleToHeight()
 {
-    // Only a change of height scales the pages (the width alone never does); the layouts follow
-    // the font, so scaling the font scales positions and sizes with it.
-    if (!m_started || m_groesse <= 0 || height() == m_groesse)
+    // Only a change of height scales the pages (the width alone never does). The factor is
+    // taken against the design height each time, so that many small steps add up to no drift.
+    // A window too narrow for the pages at that factor (a square or an upright screen) scales
+    // them only as far as its width allows, and widening it lifts that limit again.
+    if (!m_scaler || m_designSize.height() <= 0)
         return;
-    m_fontScale *= static_cast<double>(height()) / m_groesse;
+    if (height() == m_groesse && !(m_widthLimited && width() != m_scaledWidth))
+        return;
     m_groesse = height();
-    QFont font = m_ui->PageControl1->font();
-    font.setPointSizeF(qMax<qreal>(1.0, m_baseFontSize * m_fontScale));
-    m_ui->PageControl1->setFont(font);
+    m_scaledWidth = width();
+    double factor = static_cast<double>(height()) / m_designSize.height();
+    m_scaler->setFactor(factor);
+    m_widthLimited = false;
+    // Part of the width does not follow the factor (frames, indicators, rounding): each step
+    // takes at least one per cent off, so that a few steps always reach a width that fits.
+    for (int step = 0; step < 8; ++step) {
+        const int needed = layout()->totalMinimumSize().width();
+        if (needed <= width() || needed <= 0)
+            break;
+        factor = std::min(m_scaler->factor() * (width() - 1) / needed, m_scaler->factor() * 0.99);
+        m_scaler->setFactor(factor);
+        m_widthLimited = true;
+    }
+}
+
+void LottoZahlen::fitWidth()
+{
+    if (m_scaler && layout() && m_groesse > 0 && layout()->totalMinimumSize().width() > width()) {
+        m_groesse = 0;
+        scaleToHeight();
+    }
+}
+
+double LottoZahlen::pageScale() const
+{
+    return m_scaler ? m_scaler->factor() : 1.0;
+}
+
+QSize LottoZahlen::naturalSize() const
+{
+    const qreal desktop = PageScaler::pixelSize(QApplication::font(), this);
+    const qreal ratio = desktop > 0 ? desktop / PageScaler::designPixelSize : 1.0;
+    return (QSizeF(m_designSize) * ratio).toSize();
+}
+
+void LottoZahlen::placeWindow(const std::function<void()> &place)
+{
+    // While the window is placed, the pages' minimum of the old scale must not hold it: a
+    // smaller stored height would otherwise be refused before the pages could shrink for it.
+    QLayout *top = layout();
+    top->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);   // (0, 0) also drops the explicit minimum
+    place();
+    scaleToHeight();
+    top->setSizeConstraint(QLayout::SetDefaultConstraint);
+    top->invalidate();
+    top->activate();
+}
+
+void LottoZahlen::keepOnScreen(bool centre)
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect available = s->availableGeometry();
+    // The frame around the window is known once it is shown; before, leave room for a title bar.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame = outer != inner
+        ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom())
+        : (isVisible() ? QMargins() : QMargins(8, 32, 8, 8));
+    const QSize room = available.marginsRemoved(frame).size();
+    if (room.isEmpty())
+        return;
+    if (width() > room.width() || height() > room.height())
+        placeWindow([this, room] { resize(size().boundedTo(room)); });
+    // Narrower than the scaled pages need: a lower window scales them down until they fit.
+    for (int step = 0; step < 4 && minimumWidth() > room.width(); ++step) {
+        const int h = std::max(1, static_cast<int>(height() * static_cast<double>(room.width()) / minimumWidth()));
+        placeWindow([this, h, room] { resize(std::min(width(), room.width()), h); });
+    }
+    QRect placed = frameGeometry().marginsAdded(outer != inner ? QMargins() : frame);
+    if (centre)
+        placed.moveCenter(available.center());
+    placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)));
+    placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
+    move(placed.topLeft());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "storage/Settings.h"
 
 #include <QDate>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QScopedPointer>
 #include <QStringList>
@@ -23,6 +24,7 @@ class Languages;
 class LoEingab;
 class MainContext;
 class Online;
+class PageScaler;
 class ParameterPage;
 class QAction;
 class QPushButton;
@@ -114,8 +116,19 @@ public:
 
     // The text of the About box: version, Home and how it was chosen, settings file, licence.
     QString aboutText() const;
+    // The factor the pages are scaled by: the window's height against the form's design height
+    // (1: the form as designed, with the design font of PageScaler), or less where the window is
+    // too narrow for the pages at that factor.
+    double pageScale() const;
+    // The size the window opens at when no geometry is stored: the form's design size, grown
+    // with the desktop's font so that the pages show that font; never larger than the screen.
+    QSize naturalSize() const;
+
+    // The desktop's key for a standard command, or the usual one where the desktop has none.
+    static QKeySequence standardKey(QKeySequence::StandardKey key);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -135,6 +148,16 @@ private:
     void scaleToHeight();
     void showAbout();
     void nameAboutItem();
+    // Scales the pages down when they need more width than the window has now (a page shown for
+    // the first time, a text that changed).
+    void fitWidth();
+    // Places the window with `place` (a resize, a stored geometry) while the pages' minimum
+    // does not hold it, scales the pages for the new height, then lets the scaled pages set the
+    // window's minimum again.
+    void placeWindow(const std::function<void()> &place);
+    // Keeps a window in its normal state inside the available screen: no larger than it, and a
+    // height whose scaled pages fit the width too. `centre` also centres it.
+    void keepOnScreen(bool centre);
 
     QString ticketNumber() const;
     void setTicketNumber(const QString &number);
@@ -169,9 +192,11 @@ private:
     // save writes back what this window changed and keeps what another one stored meanwhile.
     zahlora::settings::SaveBase m_settingsBase;
 
+    QSize m_designSize;             // the form's size, the height the scale rule starts from
+    PageScaler *m_scaler = nullptr;
     int m_groesse = 0;              // the height the pages were last scaled for
-    double m_fontScale = 1.0;
-    qreal m_baseFontSize = 0;
+    int m_scaledWidth = 0;          // the width then
+    bool m_widthLimited = false;    // that width held the pages below the height's factor
     bool m_started = false;
     bool m_startUpStopped = false;
 };

@@ -2,6 +2,7 @@
 
 #include "LabelClick.h"
 #include "MainContext.h"
+#include "ShareLabel.h"
 #include "ui_LottoZahlen.h"
 
 #include "i18n/MessageIndex.h"
@@ -109,7 +110,7 @@ void ParameterPage::connectFilterCost()
     QWidget *window = m_context.window();
     m_costCache = std::make_shared<LiveFilterCostCache>();
     for (const char *control : costControls) {
-        auto *label = window->findChild<QLabel *>(QStringLiteral("FilterCost") + QLatin1String(control));
+        auto *label = window->findChild<ShareLabel *>(QStringLiteral("FilterCost") + QLatin1String(control));
         if (!label)
             continue;
         m_costLabels.insert(QLatin1String(control), label);
@@ -208,12 +209,19 @@ void ParameterPage::showFilterCost(quint64 count, const LiveFilterCost &live)
     const QString hint = messages.message(zahlora::message::liveShareHint);
     const bool counted = live.outcome == FilterCostResult::Outcome::Finished;
     for (auto it = m_costLabels.cbegin(); it != m_costLabels.cend(); ++it) {
+        const QString language = m_languageCode ? m_languageCode() : QStringLiteral("de");
         QString text;
+        QString brief;
         for (const LiveCheck &check : live.checks)
-            if (check.control == it.key())
-                text = liveShareText(check.rejected, messages, m_languageCode ? m_languageCode() : QStringLiteral("de"));
-        it.value()->setText(counted ? text : QString());
-        it.value()->setToolTip(text.isEmpty() ? QString() : hint);
+            if (check.control == it.key()) {
+                text = liveShareText(check.rejected, messages, language);
+                brief = liveShareBrief(check.rejected, language);
+            }
+        if (!counted)
+            text.clear();
+        it.value()->setShare(text, brief);
+        // The hint repeats the sentence, for the row too narrow to show more than the share.
+        it.value()->setToolTip(text.isEmpty() ? QString() : text + QLatin1Char('\n') + hint);
     }
     QLabel *total = m_context.form().FilterCostTotal;
     if (!counted) {

@@ -14,6 +14,7 @@
 
 class MainContext;
 class QLabel;
+class ShareLabel;
 
 // The generation parameters on the "Berechnung" page (tabs "Statistisch", "Schein
 // Optimierung", "Mathematisch", "Allgemein") and the number of tips on the tip sheet page: the
@@ -69,7 +70,7 @@ private:
     int m_runLimit = 100000;
 
     std::function<QString()> m_languageCode;
-    QHash<QString, QLabel *> m_costLabels;            // by the control of their check
+    QHash<QString, ShareLabel *> m_costLabels;            // by the control of their check
     bool m_costPending = false;                       // a count is asked for, not yet started
     quint64 m_costCount = 0;                          // the newest count started
     std::shared_ptr<std::atomic_bool> m_costStop;     // stops the newest count

@@ -112,8 +112,10 @@ settings::SettingsSnapshot SettingsBinding::read() const
             break;
         }
     }
-    if (m_main)
+    if (m_main) {
         snap.windowNormal = !(m_main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        snap.windowGeometry = m_main->saveGeometry();
+    }
     return snap;
 }
 
@@ -129,11 +131,12 @@ void SettingsBinding::apply(const settings::SettingsSnapshot &snapshot, settings
                 m_main->setProperty(entry.target.toLatin1().constData(), v);
             break;
         case Mirror::WindowHeight:
-            if (m_main)
+            // A stored geometry replaces the two sizes of an older store (below).
+            if (m_main && snapshot.windowGeometry.isEmpty())
                 m_main->resize(m_main->width(), qMax(1, v.toInt() - frameExtra(m_main).height()));
             break;
         case Mirror::WindowWidth:
-            if (m_main)
+            if (m_main && snapshot.windowGeometry.isEmpty())
                 m_main->resize(qMax(1, v.toInt() - frameExtra(m_main).width()), m_main->height());
             break;
         case Mirror::Checked:
@@ -154,6 +157,10 @@ void SettingsBinding::apply(const settings::SettingsSnapshot &snapshot, settings
             break;
         }
     }
+    // The geometry comes with the window size of group B; the window system keeps the window
+    // on a screen that exists now.
+    if (m_main && !snapshot.windowGeometry.isEmpty() && first <= settings::Group::B && settings::Group::B <= last)
+        m_main->restoreGeometry(snapshot.windowGeometry);
 }
 
 QStringList SettingsBinding::missingControls() const

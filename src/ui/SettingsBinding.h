@@ -17,7 +17,8 @@ namespace zahlora {
 //   spin position- QSpinBox, value
 //   text         - QLineEdit, text
 //   date         - QDateEdit / QDateTimeEdit, date
-//   window size  - the main window's outer height and width
+//   window size  - the main window's outer height and width, and its geometry (saveGeometry),
+//                  which replaces the two sizes when the store holds it
 //   field        - a Qt property of the main window with the field's name ("LosNr", "Sprache",
 //                  "Land", "Edit1F8", ...); a declared Q_PROPERTY or, when there is none, a
 //                  dynamic property set by apply() and read back by read()

@@ -1,5 +1,6 @@
 #include "SheetPage.h"
 
+#include "Colours.h"
 #include "Dialogs.h"
 #include "DrawNavigator.h"
 #include "LabelClick.h"
@@ -21,21 +22,25 @@ using namespace zahlora;
 
 namespace {
 
-const QColor lockColour(Qt::red);
-const QColor hitColour(0, 255, 0);         // lime
-const QColor supplementaryColour(Qt::yellow);
-
-void setBaseColour(QLineEdit *field, const QColor &colour)
+// A palette of its own only for the roles that carry a meaning; every other role, and these
+// when they carry none, follow the window's palette (a light or a dark one).
+void setFieldColours(QLineEdit *field, const colours::FieldColours *c)
 {
-    QPalette p = field->palette();
-    p.setColor(QPalette::Base, colour.isValid() ? colour : QApplication::palette(field).color(QPalette::Base));
+    QPalette p;
+    p.setResolveMask(0);
+    if (c) {
+        p.setColor(QPalette::Base, c->background);
+        p.setColor(QPalette::Text, c->text);
+    }
     field->setPalette(p);
 }
 
 void setTextColour(QLabel *label, const QColor &colour)
 {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour.isValid() ? colour : QApplication::palette(label).color(QPalette::WindowText));
+    QPalette p;
+    p.setResolveMask(0);
+    if (colour.isValid())
+        p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
 }
 
@@ -64,6 +69,42 @@ SheetPage::SheetPage(MainContext &context, const DrawNavigator &draws, QObject *
     }
     connectClick(context.form().Losnummer, [this] { askTicketNumber(); });
     addColumnHeadings();
+    // A palette chosen while the program runs (a dark one) colours the sheet anew.
+    window->installEventFilter(this);
+}
+
+void SheetPage::nameFields()
+{
+    // "Tipp 3, Zahl 4": what a screen reader says for a field.
+    const QString name = m_context.messages().message(message::fieldAccessibleName, QStringLiteral("Tipp %1, Zahl %2"));
+    for (int r = 0; r < TipSheet::Rows; ++r)
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            m_fields[r][f]->setAccessibleName(name.arg(r + 1).arg(f + 1));
+}
+
+QPalette SheetPage::sheetPalette() const
+{
+    return m_context.window()->palette();
+}
+
+void SheetPage::setFieldHit(int row, int field, int hit)
+{
+    m_fieldHits[size_t(row)][size_t(field)] = hit;
+    const QPalette palette = sheetPalette();
+    const colours::FieldColours hitColours = colours::hitField(palette);
+    const colours::FieldColours supplementaryColours = colours::supplementaryField(palette);
+    setFieldColours(m_fields[row][field], hit == 1 ? &hitColours : hit == 2 ? &supplementaryColours : nullptr);
+}
+
+void SheetPage::showColours()
+{
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            setFieldHit(r, f, m_fieldHits[size_t(r)][size_t(f)]);
+        setLocked(r, m_locked[size_t(r)]);
+        const auto &shown = m_shownComparisons[size_t(r)];
+        setTextColour(m_hitsLabels[r], shown && shown->wins() ? colours::winText(sheetPalette()) : QColor());
+    }
 }
 
 void SheetPage::addColumnHeadings()
@@ -122,6 +163,11 @@ void SheetPage::showColumnHeadings()
 
 bool SheetPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_context.window()) {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            showColours();
+        return QObject::eventFilter(watched, event);
+    }
     // Only the user leaving a sheet field evaluates: focus that goes with the window (another
     // window activated), to a popup or to the menu bar comes back to the same field.
     if (event->type() == QEvent::FocusOut && m_evaluating) {
@@ -190,13 +236,14 @@ QString SheetPage::rowCaption(int row) const
 
 bool SheetPage::rowLocked(int row) const
 {
-    // The lock is the red font of the row label.
-    return m_rowLabels[row]->palette().color(QPalette::WindowText) == lockColour;
+    return m_locked[size_t(row)];
 }
 
 void SheetPage::setLocked(int row, bool locked)
 {
-    setTextColour(m_rowLabels[row], locked ? lockColour : QColor());
+    // The lock shows as the red font of the row label.
+    m_locked[size_t(row)] = locked;
+    setTextColour(m_rowLabels[row], locked ? colours::winText(sheetPalette()) : QColor());
 }
 
 void SheetPage::toggleLock(int row)
@@ -222,8 +269,8 @@ int SheetPage::evaluate()
     for (int r = 0; r < TipSheet::Rows; ++r) {
         const RowEvaluation &row = evaluation.rows[r];
         if (!row.evaluated) {
-            for (QLineEdit *field : m_fields[r])
-                setBaseColour(field, QColor());
+            for (int f = 0; f < TipSheet::Fields; ++f)
+                setFieldHit(r, f, 0);
             clearHits(r);
             m_sumLabels[r]->clear();
             continue;
@@ -234,8 +281,7 @@ int SheetPage::evaluate()
             const QString text = QString::number(row.sorted[f]);
             if (field->text() != text)
                 field->setText(text);
-            const int hit = row.comparison.treffer[f];
-            setBaseColour(field, hit == 1 ? hitColour : hit == 2 ? supplementaryColour : QColor());
+            setFieldHit(r, f, row.comparison.treffer[f]);
         }
         showRowComparison(r, row.comparison);
         won = won || row.comparison.wins();
@@ -250,7 +296,7 @@ void SheetPage::showRowComparison(int row, const Comparison &comparison)
 {
     m_shownComparisons[size_t(row)] = comparison;
     m_hitsLabels[row]->setText(comparison.hitsText(m_context.messages()));
-    setTextColour(m_hitsLabels[row], comparison.wins() ? QColor(Qt::red) : QColor(Qt::black));
+    setTextColour(m_hitsLabels[row], comparison.wins() ? colours::winText(sheetPalette()) : QColor());
     // The hint names the division won and its odds under the draw's rule.
     m_hitsLabels[row]->setToolTip(prize::divisionHint(comparison.rule, comparison.division(),
                                                       m_context.messages().message(message::prizeHint, QStringLiteral("Gewinnklasse %1 – Chance %2")),
@@ -262,6 +308,7 @@ void SheetPage::clearHits(int row)
     m_shownComparisons[size_t(row)].reset();
     m_hitsLabels[row]->clear();
     m_hitsLabels[row]->setToolTip(QString());
+    setTextColour(m_hitsLabels[row], QColor());
 }
 
 void SheetPage::showHitsInLanguage()
@@ -279,8 +326,7 @@ void SheetPage::showSearchComparisons(const std::array<Comparison, TipSheet::Row
         bool compared = false;
         sheet.fields[r][0].trimmed().toInt(&compared);
         for (int f = 0; f < TipSheet::Fields; ++f) {
-            const int hit = compared ? comparisons[r].treffer[f] : 0;
-            setBaseColour(m_fields[r][f], hit == 1 ? hitColour : hit == 2 ? supplementaryColour : QColor());
+            setFieldHit(r, f, compared ? comparisons[r].treffer[f] : 0);
         }
         if (compared)
             showRowComparison(r, comparisons[r]);

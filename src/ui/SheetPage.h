@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 #include <array>
@@ -40,6 +41,11 @@ public:
 
     bool rowLocked(int row) const;
     void toggleLock(int row);
+
+    // The hit a field shows: 0 none, 1 a main number of the draw, 2 a supplementary number.
+    int fieldHit(int row, int field) const { return m_fieldHits[size_t(row)][size_t(field)]; }
+    // Gives the 72 fields their names for screen readers in the language shown ("Tipp 3, Zahl 4").
+    void nameFields();
 
     // Evaluates the sheet against the current draw (Komplettcheck): sorts complete rows,
     // colours the hits, shows hits and sums, plays the sound on a win. Returns the highest
@@ -83,6 +89,10 @@ protected:
 
 private:
     void setLocked(int row, bool locked);
+    void setFieldHit(int row, int field, int hit);
+    // Colours the hits, wins and locks again from the palette in use.
+    void showColours();
+    QPalette sheetPalette() const;
     void addColumnHeadings();
     void applyInputRule(QLineEdit *field);
     void clearHits(int row);
@@ -96,6 +106,9 @@ private:
     std::array<QLabel *, zahlora::TipSheet::Rows> m_sumLabels{};
     QLabel *m_hitsHeading = nullptr;
     QLabel *m_sumHeading = nullptr;
+
+    std::array<std::array<int, zahlora::TipSheet::Fields>, zahlora::TipSheet::Rows> m_fieldHits{};
+    std::array<bool, zahlora::TipSheet::Rows> m_locked{};
 
     QString m_ticketNumber;
     bool m_evaluating = false;   // sortieren

@@ -1,5 +1,7 @@
 #include "StatisticsChart.h"
 
+#include "Colours.h"
+
 #include "statistics/Statistics.h"
 #include "files/AtomicFile.h"
 
@@ -25,9 +27,6 @@ using zahlora::Series;
 using zahlora::SeriesPoint;
 
 namespace {
-
-const QColor green(0, 128, 0);
-const QColor red(255, 0, 0);
 
 // A step of 1, 2 or 5 times a power of ten, at least 1, that divides the span into about
 // `parts` parts.
@@ -70,10 +69,6 @@ StatisticsChart::StatisticsChart(QChartView *view)
 
     // Series2 first in the design order, then Series1 and Series4.
     m_series2->setObjectName(QStringLiteral("Series2"));
-    m_normalBars->setColor(green);
-    m_normalBars->setBorderColor(green.darker(130));
-    m_primeBars->setColor(red);
-    m_primeBars->setBorderColor(red.darker(130));
     m_series2->append(m_normalBars);
     m_series2->append(m_primeBars);
     m_series2->setBarWidth(0.8);
@@ -118,7 +113,51 @@ StatisticsChart::StatisticsChart(QChartView *view)
 
     view->setChart(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
+    followView();
+    view->installEventFilter(this);
     show(Series{});
+}
+
+bool StatisticsChart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view
+        && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange
+            || event->type() == QEvent::FontChange))
+        followView();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatisticsChart::followView()
+{
+    const QPalette palette = m_view->palette();
+    const QColor text = palette.color(QPalette::Text);
+    const QColor field = palette.color(QPalette::Base);
+    m_view->setBackgroundBrush(field);
+    m_chart->setBackgroundBrush(field);
+    m_chart->setBackgroundPen(Qt::NoPen);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setTitleBrush(text);
+    m_chart->setTitleFont(m_view->font());
+    QColor grid = palette.color(QPalette::Mid);
+    if (colours::contrast(grid, field) < 1.5)
+        grid = colours::withContrast(grid, field, 1.5);
+    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(m_left), static_cast<QAbstractAxis *>(m_bottom)}) {
+        axis->setLabelsBrush(text);
+        axis->setLabelsFont(m_view->font());
+        axis->setTitleBrush(text);
+        axis->setTitleFont(m_view->font());
+        axis->setLinePenColor(text);
+        axis->setGridLineColor(grid);
+    }
+    // The bars keep their meaning, green for a number and red for a prime, in shades that stand
+    // out from the field.
+    const QColor bar = colours::barColour(palette);
+    const QColor prime = colours::primeBarColour(palette);
+    const bool dark = colours::isDark(palette);
+    m_normalBars->setColor(bar);
+    m_normalBars->setBorderColor(dark ? bar.lighter(130) : bar.darker(130));
+    m_primeBars->setColor(prime);
+    m_primeBars->setBorderColor(dark ? prime.lighter(130) : prime.darker(130));
 }
 
 void StatisticsChart::show(const Series &series)

@@ -27,6 +27,10 @@ class QValueAxis;
 // labelled with the bars' X values, not every bar when there are many (45 labels do not fit under
 // a chart of normal width), and carries the statistic's title. Hovering a bar shows its X and
 // value as a tool tip.
+//
+// The chart follows its view: the palette's field and text colours (a dark palette gives a dark
+// chart, with bars shaded to stay visible on it) and the view's font, which the page scaling
+// sets.
 class StatisticsChart : public QObject
 {
     Q_OBJECT
@@ -65,7 +69,12 @@ public:
     bool savePng(const QString &path, QString *error = nullptr) const;
     bool saveCsv(const QString &path, QString *error = nullptr) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Takes the colours and the font of the view.
+    void followView();
     void setLeftAxis(const zahlora::Series &series);
     void setBottomAxis(const zahlora::Series &series);
     void hovered(bool status, int index);

@@ -6,13 +6,25 @@
 #include "SheetPage.h"
 #include "ui_LottoZahlen.h"
 
+#include "files/AtomicFile.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "i18n/MessageIndex.h"
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QToolBar>
 
 using namespace zahlora;
 
@@ -68,13 +80,18 @@ bool TipFiles::loadTipFile(const QString &path)
     return true;
 }
 
+QDate TipFiles::targetDate() const
+{
+    const Ui::TForm1 &form = m_context.form();
+    return printout::targetDate(drawdate::toDate(m_draws.current().datum1), form.CheckBox16->isChecked(),
+                                form.CheckBox17->isChecked());
+}
+
 void TipFiles::writePrintout()
 {
     Ui::TForm1 &form = m_context.form();
-    const QDate target = printout::targetDate(drawdate::toDate(m_draws.current().datum1),
-                                              form.CheckBox16->isChecked(), form.CheckBox17->isChecked());
     QString error;
-    const auto lines = printout::lines(m_sheet.tipSheet(), target, QLocale(), &error, m_context.messages());
+    const auto lines = printout::lines(m_sheet.tipSheet(), targetDate(), QLocale(), &error, m_context.messages());
     if (!lines) {
         Dialogs::error(m_context.window(), error);
         return;
@@ -86,4 +103,109 @@ void TipFiles::writePrintout()
         return;
     }
     Dialogs::openUrl(QUrl::fromLocalFile(written));
+}
+
+QString TipFiles::printHtml() const
+{
+    const MessageTable m = m_context.messages();
+    const TipSheet sheet = m_sheet.tipSheet();
+    auto cell = [](const QString &text, const char *align = "right") {
+        return QStringLiteral("<td align=\"%1\">%2</td>").arg(QLatin1String(align), text.toHtmlEscaped());
+    };
+    QString html = QStringLiteral("<h2>%1</h2>").arg(printout::heading(targetDate(), QLocale(), m).toHtmlEscaped());
+    if (!m_sheet.ticketNumber().isEmpty())
+        html += QStringLiteral("<p>%1: %2</p>")
+                    .arg(m.message(12, QStringLiteral("ScheinNr")).toHtmlEscaped(), m_sheet.ticketNumber().toHtmlEscaped());
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\"><tr><th></th>");
+    for (int f = 0; f < TipSheet::Fields; ++f)
+        html += QStringLiteral("<th></th>");
+    html += QStringLiteral("<th align=\"right\">%1</th></tr>").arg(m.message(message::sumHeading, QStringLiteral("QS")).toHtmlEscaped());
+    // Every row of the sheet, empty ones too, as on a paper slip; a row's sum once it holds six
+    // numbers.
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        html += QStringLiteral("<tr>") + cell(printout::rowLabel(r, m).trimmed(), "left");
+        int sum = 0;
+        int numbers = 0;
+        for (const QString &text : sheet.fields[r]) {
+            bool ok = false;
+            const int n = text.trimmed().toInt(&ok);
+            if (ok) {
+                sum += n;
+                ++numbers;
+            }
+            html += cell(text.trimmed());
+        }
+        html += QStringLiteral("<td align=\"right\"><b>%1</b></td></tr>")
+                    .arg(numbers == TipSheet::Fields ? QString::number(sum) : QString());
+    }
+    html += QStringLiteral("</table><p><small>%1</small></p>").arg(m_context.window()->windowTitle().toHtmlEscaped());
+    return html;
+}
+
+void TipFiles::paintSheet(QPagedPaintDevice *device) const
+{
+    QTextDocument document;
+    QFont font = QApplication::font();
+    font.setPointSizeF(12);
+    document.setDefaultFont(font);
+    document.setHtml(printHtml());
+    document.print(device);
+}
+
+bool TipFiles::savePdf(const QString &path) const
+{
+    if (DrawFile(m_context.drawFilePath()).isSameFile(path)) {
+        Dialogs::error(m_context.window(),
+                       QStringLiteral("%1 is the draw file of the program; the page is not saved over it.").arg(path));
+        return false;
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(printout::heading(targetDate(), QLocale(), m_context.messages()));
+        writer.setCreator(m_context.window()->windowTitle());
+        paintSheet(&writer);
+    }
+    QString reason;
+    if (!atomicfile::write(path, bytes, &reason)) {
+        Dialogs::error(m_context.window(), m_context.messages()
+                                               .message(message::reportCannotWrite, QStringLiteral("„%1“ lässt sich nicht schreiben: %2"))
+                                               .arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    return true;
+}
+
+void TipFiles::printSheet()
+{
+    const MessageTable m = m_context.messages();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(printout::heading(targetDate(), QLocale(), m));
+    QPrintPreviewDialog preview(&printer, m_context.window());
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { paintSheet(p); });
+
+    // Beside the preview's own printing: the page as a PDF file.
+    auto saveAsPdf = [this, &preview, m](const QString &chosen) {
+        QString path = chosen;
+        if (path.isEmpty())
+            path = Dialogs::saveFileName(&preview, QString(),
+                                         m_context.home() + targetDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".pdf"),
+                                         m.message(message::printPdfFilter, QStringLiteral("PDF-Dokument (*.pdf)")));
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        savePdf(path);
+    };
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *pdf = bar->addAction(m.message(message::printSavePdf, QStringLiteral("Als PDF speichern…")));
+        pdf->setObjectName(QStringLiteral("SavePdf"));
+        connect(pdf, &QAction::triggered, &preview, [saveAsPdf] { saveAsPdf(QString()); });
+    }
+    Dialogs::printPreview(&preview, saveAsPdf);
 }

@@ -429,6 +429,8 @@ TEST(FilterCostLive, TextsInTheChosenLanguage)
               QStringLiteral("Your filters leave 1,234,567 of 8,145,060 combinations"));
     EXPECT_EQ(liveShareText(0, english, QStringLiteral("en")), QStringLiteral("rejects 0.0% of all combinations"));
     EXPECT_EQ(liveShareText(1995540, english, QStringLiteral("en")), QStringLiteral("rejects 24.5% of all combinations"));
+    EXPECT_EQ(liveShareBrief(1995540, QStringLiteral("en")), QStringLiteral("24.5%"));
+    EXPECT_EQ(liveShareBrief(1995540, QStringLiteral("fr")), QStringLiteral("24,5\u00A0%"));
 }
 
 TEST(FilterCostLive, RefusesWithoutDrawsOrWindow)

@@ -551,6 +551,37 @@ TEST(SettingsSave, MaximisedWindowKeepsTheStoredSize)
     }
 }
 
+// The window's geometry is kept beside "height" and "width" (which an older program reads), also
+// for a maximised window, whose geometry knows its normal size; a value of another type under
+// its name is skipped.
+TEST(SettingsSave, WindowGeometryIsKeptBesideTheSize)
+{
+    const QByteArray geometry("\x01\xd9\xd0\xcb\x00\x03\x00\x00 some geometry", 30);
+    for (bool normal : {false, true}) {
+        SCOPED_TRACE(normal ? "normal window" : "maximised window");
+        SettingsKey key = keyWith({{"height", integer(500)}, {"width", integer(600)}});
+        SettingsSnapshot snap;
+        snap.windowNormal = normal;
+        snap.set(s("height"), 1000);
+        snap.set(s("width"), 1600);
+        snap.windowGeometry = geometry;
+        EXPECT_TRUE(save(key, snap).isEmpty());
+        ASSERT_TRUE(key.value(windowGeometryName()));
+        EXPECT_TRUE(key.value(windowGeometryName())->isBinary());
+        EXPECT_EQ(key.value(u"height")->toInteger(), normal ? 1000 : 500);
+        const LoadResult loaded = load(key, today);
+        EXPECT_EQ(loaded.values.windowGeometry, geometry);
+        EXPECT_EQ(loaded.values.value(s("height")), QVariant(normal ? 1000 : 500));
+    }
+    // An older store has no geometry; one of another type is not read.
+    EXPECT_TRUE(load(keyWith({{"height", integer(500)}}), today).values.windowGeometry.isEmpty());
+    EXPECT_TRUE(load(keyWith({{"WindowGeometry", text("x")}}), today).values.windowGeometry.isEmpty());
+    // A snapshot without one leaves the stored geometry as it is.
+    SettingsKey key = keyWith({{"WindowGeometry", StoredValue::binary(geometry)}});
+    save(key, SettingsSnapshot());
+    EXPECT_EQ(key.value(windowGeometryName())->toBinary(), geometry);
+}
+
 TEST(SettingsSave, RoundTripThroughTheFileKeepsOtherKeys)
 {
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "AnalysisPage.h"
 #include "Dialogs.h"
 #include "LottoZahlen.h"
+#include "ShareLabel.h"
 #include "UiTestSupport.h"
 
 #include "analysis/AnalysisSupport.h"
@@ -300,6 +301,25 @@ private slots:
     }
 
     // A click on a share opens the report of the past draws.
+    // A row too narrow for the sentence shows the share alone; the label's text, which a screen
+    // reader reads, stays the sentence, and a layout may shrink the label to the share.
+    void narrowRowShowsTheShareAlone()
+    {
+        const QString sentence = QStringLiteral("verwirft 24,4 % aller Kombinationen");
+        const QString brief = analysis::liveShareBrief(1987395, QStringLiteral("de"));
+        QCOMPARE(brief, QStringLiteral("24,4\u00A0%"));
+        ShareLabel label;
+        label.setShare(sentence, brief);
+        QVERIFY(label.minimumSizeHint().width() < label.sizeHint().width());
+        label.resize(label.sizeHint());
+        QCOMPARE(label.shown(), sentence);
+        label.resize(label.minimumSizeHint());
+        QCOMPARE(label.shown(), brief);
+        QCOMPARE(label.text(), sentence);
+        label.setShare(QString(), QString());
+        QCOMPARE(label.shown(), QString());
+    }
+
     void clickOnAShareOpensTheReport()
     {
         choose(QDate(2025, 12, 31));

@@ -1,3 +1,4 @@
+#include "Colours.h"
 #include "Dialogs.h"
 #include "LottoZahlen.h"
 #include "UiTestSupport.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -213,7 +215,7 @@ private slots:
         QCOMPARE(base(field(0, 5)), QApplication::palette(field(0, 5)).color(QPalette::Base));
         auto *hits = child<QLabel>("Label22");
         QCOMPARE(hits->text(), QStringLiteral("4 + Z"));
-        QCOMPARE(hits->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(hits->palette().color(QPalette::WindowText), colours::winText(m_window->palette()));
         QCOMPARE(child<QLabel>("Label36")->text(), QStringLiteral("151"));
         QCOMPARE(m_window->sheetPage().hitStatistics()[4][1], 1);
         QCOMPARE(m_window->sheetPage().winSoundCount(), soundsBefore + 1);
@@ -281,11 +283,24 @@ private slots:
         auto *pages = child<QTabWidget>("PageControl1");
         const qreal before = pages->font().pointSizeF();
         const int height = m_window->height();
-        m_window->resize(900, height * 2);
+        auto *field = child<QLineEdit>("Edit1");
+        const QSize fieldBefore = field->minimumSize();
+        // Twice the height in a window wide enough for the doubled pages.
+        m_window->resize(2400, height * 2);
         QTRY_COMPARE(m_window->height(), height * 2);
         QVERIFY(qAbs(pages->font().pointSizeF() - before * 2) < 0.1);
-        m_window->resize(1200, height * 2);
-        QTRY_COMPARE(m_window->width(), 1200);
+        // The controls' sizes double with the font.
+        QVERIFY(qAbs(field->minimumWidth() - 2 * fieldBefore.width()) <= 1);
+        QVERIFY(qAbs(field->minimumHeight() - 2 * fieldBefore.height()) <= 1);
+        // The width alone changes nothing.
+        m_window->resize(2200, height * 2);
+        QTRY_COMPARE(m_window->width(), 2200);
+        QVERIFY(qAbs(pages->font().pointSizeF() - before * 2) < 0.1);
+        QVERIFY(qAbs(field->minimumWidth() - 2 * fieldBefore.width()) <= 1);
+        // Narrower than the doubled pages need, the window keeps the width they need: nothing is cut.
+        m_window->resize(900, height * 2);
+        QTest::qWait(20);
+        QVERIFY(m_window->width() >= m_window->layout()->totalMinimumSize().width());
         QVERIFY(qAbs(pages->font().pointSizeF() - before * 2) < 0.1);
     }
 

@@ -1,6 +1,7 @@
 // The sheet's evaluation pays by the prize table of the draw's date, and the help opens the
 // user guide of the chosen language.
 
+#include "Colours.h"
 #include "Dialogs.h"
 #include "LottoZahlen.h"
 #include "UiTestSupport.h"
@@ -88,7 +89,8 @@ private slots:
         evaluateRow(drawDate, row);
 
         auto *hits = child<QLabel>(sheet::hitsLabelName(0));
-        QCOMPARE(hits->palette().color(QPalette::WindowText), division > 0 ? QColor(Qt::red) : QColor(Qt::black));
+        QCOMPARE(hits->palette().color(QPalette::WindowText), division > 0 ? colours::winText(m_window->palette())
+                                                                           : m_window->palette().color(QPalette::WindowText));
         QCOMPARE(m_window->sheetPage().winSoundCount(), soundsBefore + (division > 0 ? 1 : 0));
         if (division > 0)
             QVERIFY2(hits->toolTip().startsWith(QStringLiteral("Gewinnklasse %1 – Chance 1 : ").arg(division)),

@@ -359,6 +359,14 @@ QString liveShareText(qint64 rejected, const MessageTable &messages, const QStri
     return fillIn(messages.message(zahlora::message::liveShare), {share});
 }
 
+QString liveShareBrief(qint64 rejected, const QString &languageCode)
+{
+    QString share = decimal(100.0 * static_cast<double>(rejected) / static_cast<double>(chance::combinations), 1);
+    if (languageCode == QLatin1String("en"))
+        return share.replace(QLatin1Char(','), QLatin1Char('.')) + QLatin1Char('%');
+    return share + QChar(0x00A0) + QLatin1Char('%');
+}
+
 QString liveSurvivorsText(qint64 surviving, const MessageTable &messages, const QString &languageCode)
 {
     return fillIn(messages.message(zahlora::message::liveSurvivors),

@@ -109,6 +109,8 @@ LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hook
 
 // "verwirft 24,4 % aller Kombinationen"
 QString liveShareText(qint64 rejected, const MessageTable &messages, const QString &languageCode);
+// The share alone, for a row too narrow for the sentence: "24,4 %" ("24.4%" in English).
+QString liveShareBrief(qint64 rejected, const QString &languageCode);
 // "Ihre Filter lassen 1.234.567 von 8.145.060 Kombinationen übrig", the numbers grouped as the
 // language writes them.
 QString liveSurvivorsText(qint64 surviving, const MessageTable &messages, const QString &languageCode);

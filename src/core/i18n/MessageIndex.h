@@ -138,4 +138,9 @@ inline constexpr int aboutHomePerUser = 174;     // %1 the per-user data folder
 inline constexpr int aboutSettings = 175;        // %1 the settings file
 inline constexpr int aboutLicence = 176;         // the licence in one sentence
 
+// The window for every screen: the sheet's fields for screen readers and printing.
+inline constexpr int fieldAccessibleName = 177;  // "Tipp %1, Zahl %2": %1 the row, %2 the field
+inline constexpr int printSavePdf = 178;         // the print preview's button "Als PDF speichern…"
+inline constexpr int printPdfFilter = 179;       // its save dialog's filter "PDF-Dokument (*.pdf)"
+
 } // namespace zahlora::message

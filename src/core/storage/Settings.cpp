@@ -225,6 +225,11 @@ LoadResult load(const SettingsKey &key, const QDate &today)
             }
         });
 
+    // The window's geometry, when a newer program stored it; a value of another type is
+    // skipped like any value that cannot be read.
+    if (const StoredValue *geometry = key.value(windowGeometryName()); geometry && geometry->isBinary())
+        r.values.windowGeometry = geometry->toBinary();
+
     // 3. A fresh slip-positioning record.
     for (const ValueEntry *entry : groupValues(Group::D))
         loader.set(entry->name, entry->defaultValue);
@@ -334,6 +339,8 @@ QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot)
         }
         }
     }
+    if (!snapshot.windowGeometry.isEmpty())
+        key.setValue(windowGeometryName(), StoredValue::binary(snapshot.windowGeometry));
     return unusable;
 }
 

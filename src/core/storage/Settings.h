@@ -21,6 +21,10 @@ struct SettingsSnapshot
     // The main window was neither maximised nor minimised when it was read; only then is its
     // size written, otherwise the stored size stays as it was.
     bool windowNormal = true;
+    // The main window's geometry as the window system keeps it (its frame, screen and maximised
+    // state), stored beside "height" and "width" as the binary value windowGeometryName(); empty
+    // when an older store has only those two.
+    QByteArray windowGeometry;
 
     bool contains(const QString &name) const { return values.contains(name); }
     QVariant value(const QString &name) const { return values.value(name); }
@@ -65,7 +69,8 @@ LoadResult load(const SettingsKey &key, const QDate &today);
 
 // Writes every value of the snapshot into the key in save order, with the table's types.
 // Values the snapshot does not hold are not written (the stored ones stay), and so are height
-// and width when the window was not in its normal state. Returns the names whose snapshot value
+// and width when the window was not in its normal state. The window geometry follows the
+// table's values when the snapshot holds one. Returns the names whose snapshot value
 // could not be converted to the value's type (those are not written either).
 QStringList save(SettingsKey &key, const SettingsSnapshot &snapshot);
 

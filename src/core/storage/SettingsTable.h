@@ -66,6 +66,10 @@ inline QString makerSiteAddress() { return QStringLiteral("http://127.0.0.1:8045
 // Seconds a request to the web site may take at most, redirects included ("DeadlineSpin").
 inline int siteDeadlineDesign() { return 30; }
 
+// The value that keeps the main window's geometry beside the table's "height" and "width" (a
+// binary block the window system's side writes and reads; no control mirrors it).
+inline QString windowGeometryName() { return QStringLiteral("WindowGeometry"); }
+
 // The 23 texts of the slip-positioning record as a fresh record holds them (index 0 = text 1).
 const QStringList &slipDesignTexts();
 

@@ -21,13 +21,18 @@ QString rowLabel(int row, const MessageTable &messages)
     return messages.message(message::printoutRow, QStringLiteral("%1. Tipp:")).arg(row + 1, 2) + QLatin1Char(' ');
 }
 
+QString heading(const QDate &targetDate, const QLocale &locale, const MessageTable &messages)
+{
+    return messages.message(message::printoutHeading, QStringLiteral("Tessmars Lotto-Tipp für %1"))
+        .arg(locale.dayName(targetDate.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
+             + drawdate::localDate(targetDate, locale));
+}
+
 std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate, const QLocale &locale, QString *error,
                                  const MessageTable &messages)
 {
     QStringList out;
-    out << messages.message(message::printoutHeading, QStringLiteral("Tessmars Lotto-Tipp für %1"))
-               .arg(locale.dayName(targetDate.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
-                    + drawdate::localDate(targetDate, locale));
+    out << heading(targetDate, locale, messages);
     out << QString(46, u'~');
     out << QString();
     for (int r = 0; r < TipSheet::Rows; ++r) {

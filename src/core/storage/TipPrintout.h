@@ -22,6 +22,10 @@ inline QString fileName() { return QStringLiteral("Tipp.txt"); }
 // no part).
 QDate targetDate(const QDate &shownDrawDate, bool saturday, bool wednesday);
 
+// The title of the printout and of the printed page: "Tessmars Lotto-Tipp für Samstag 03.01.26",
+// the target date as the full weekday name and the date in the short format of `locale`.
+QString heading(const QDate &targetDate, const QLocale &locale, const MessageTable &messages = {});
+
 // " 1. Tipp: " .. "12. Tipp: ", ten characters each (row 0..11).
 QString rowLabel(int row, const MessageTable &messages = {});
 
