@@ -1,7 +1,7 @@
-// The historical analyses on the bundled history (2053 Saturday draws, 1986..2025).
+// The historical analyses on the bundled history (2053 Saturday draws, 1986..2025). The filter
+// cost has a benchmark of its own (filtercost_bench.cpp).
 
 #include "analysis/Backtest.h"
-#include "analysis/FilterCost.h"
 #include "analysis/Replay.h"
 #include "history/DrawCsv.h"
 #include "history/DrawFile.h"
@@ -126,28 +126,3 @@ static void BM_Replay_WholeHistory(benchmark::State &state)
     state.counters["rounds"] = r.rounds;
 }
 BENCHMARK(BM_Replay_WholeHistory)->Unit(benchmark::kMillisecond);
-
-// The filter cost over all 8,145,060 combinations: the design parameters, and every check on
-// with the whole history as the statistics window.
-static void filterCost(benchmark::State &state, bool everything)
-{
-    FilterCostInput in;
-    in.records = history();
-    in.windowStart = everything ? QDate(1986, 11, 8) : designWindowStart();
-    in.windowEnd = QDate(2025, 12, 31);
-    if (everything) {
-        for (const char *box : {"CheckBox8", "CheckBox22", "CheckBox25", "CheckBox26", "CheckBox29"})
-            parameters::set(in.parameters, QLatin1String(box), 1);
-        parameters::set(in.parameters, QStringLiteral("UpDown6"), 4);
-    }
-    FilterCostResult r;
-    for (auto _ : state) {
-        r = runFilterCost(in);
-        benchmark::DoNotOptimize(r.draws);
-    }
-    state.counters["checks"] = static_cast<double>(r.checks.size());
-}
-static void BM_FilterCost_Design(benchmark::State &state) { filterCost(state, false); }
-static void BM_FilterCost_EveryCheckWholeHistory(benchmark::State &state) { filterCost(state, true); }
-BENCHMARK(BM_FilterCost_Design)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterCost_EveryCheckWholeHistory)->Unit(benchmark::kMillisecond);

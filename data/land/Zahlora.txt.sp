@@ -322,6 +322,8 @@ Números del último sorteo
 
 Cálculo
 
+
+
 Estadística
 
 Preferir números según la estadística
@@ -386,27 +388,39 @@ Excluir apuestas con              aciertos en un sorteo de la base de datos
 La apuesta no debe coincidir en X números con ningún sorteo de la base de datos, desde la fecha de la página Gráfico
 
 Ponga el valor en 5 o 6 si usa la base de datos completa
+
+
 Sin apuestas con              aciertos en los              últimos sorteos
 La apuesta no debe coincidir en X números con ninguno de los últimos N sorteos
 
 Ponga el valor en 4 o 5 si elige un número de sorteos muy grande
 
 Número de últimos sorteos que se comprueban (de 4 a 128)
+
+
 Máximo de números permitidos del último sorteo 
 Números en común con un sorteo anterior
+
+
 
 
 Máximo de números permitidos del penúltimo sorteo 
 Números en común con un sorteo anterior
 
 
+
+
 Máximo de números permitidos del antepenúltimo sorteo 
 Números en común con un sorteo anterior
+
+
 
 
 Para premios más altos se pueden penalizar algunos números
 
 Evitar los números 1-12 (meses, muy jugados por quien apuesta fechas) 
+
+
 
 Reducir el peso de los números 1-31 (fechas)  -  salen menos en la apuesta
 
@@ -415,6 +429,8 @@ Matemáticas
 Estas condiciones se aplican a cada apuesta
 
 Permitir sumas de                  a                     en la apuesta
+
+
 
 
 
@@ -434,23 +450,31 @@ Número mínimo de primos en cada apuesta
 
 Gráfico
 Gráfico de números primos por sorteo
+
+
 Número mínimo de números pares en cada apuesta
 
 
 
 Gráfico
 Gráfico de números pares por sorteo
+
+
 Número mínimo de números impares en cada apuesta
 
 
 
 Gráfico
 Gráfico de números impares por sorteo
+
+
 Los pares suelen salir solos, pero aquí también puede forzarlos.
 
 Gráfico
 
 Forzar un par por apuesta
+
+
 
 Tríos, 
 
@@ -461,6 +485,8 @@ Gráfico
 Gráfico
 
 Sin tríos, cuartetos… consecutivos
+
+
 
 General
 

@@ -163,3 +163,8 @@ La fecha del sorteo %1 no está entre el %2 y el %3.
 %1: con estos sorteos el archivo de sorteos superaría %2, más de lo que lee el programa. No se ha guardado nada.
 La reconstrucción se interrumpió (%1). Se conserva el archivo de sorteos anterior.
 Los campos de fecha no admiten ninguna fecha anterior al %1.
+Prueba	Combinaciones hoy	Combinaciones en los sorteos	Sorteos (rechazados/todos, intervalo del 95 %)	Valoración
+dentro del intervalo del 95 % del azar: sin valoración
+rechaza el %1 % de todas las combinaciones
+Sus filtros dejan %1 de %2 combinaciones
+Parte de todas las combinaciones que esta prueba rechaza ahora. Un clic muestra el efecto de los filtros en los sorteos pasados.

@@ -35,6 +35,7 @@ struct Options
     QString language = QStringLiteral("de");
     bool onlyAfterThree = false;
     bool yes = false;
+    bool live = false;
 };
 
 // Reads the options a command has (an option it does not have reads as not given); on a value it does not take prints the reason with the help
@@ -47,6 +48,7 @@ bool readOptions(CliContext &context, const cli::CommandSpec &command, const cli
     };
     o.onlyAfterThree = parsed.isSet("only-after-3");
     o.yes = parsed.isSet("yes");
+    o.live = parsed.isSet("live");
     const std::pair<const char *, std::optional<QDate> *> dates[] = {
         {"from", &o.from}, {"to", &o.to}, {"today", &o.today}, {"window-start", &o.windowStart}};
     for (const auto &[name, target] : dates) {
@@ -170,15 +172,19 @@ const cli::CommandSpec replaySpec{
 const cli::CommandSpec filterCostSpec{
     "filter-cost", "", 0, 0, "what each active filter rejects, of all combinations and of past draws",
     "Prints, for every active check that looks at a tip alone, the share of all 8,145,060 combinations it "
-    "rejects and the share of the window's draws it would have rejected when computed just before each draw, "
-    "and whether it has an edge.",
+    "rejects now, the share it rejected on average at the draws of the window (each draw computed just before "
+    "it), the share of those draws it rejected with the exact 95 % range of a check without edge, and a verdict "
+    "only outside that range.",
     {{"to", "DATE", "end of the statistics window, DateTimePicker1, yyyy-mm-dd (default: today)"},
      {"from", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
      {"days", "LIST", "weekday boxes: sat,wed,mon (any of them, or none; default: all)", false, false,
       "sat wed mon none"},
      {"set", "NAME=VALUE", "a parameter of the computation by key or control name (zahlora-cli parameters)", false,
       true},
-     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"}}};
+     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"},
+     {"live", nullptr,
+      "only what the parameter page shows: each active check's name, the combinations it rejects now and their "
+      "share, then how many all checks together leave"}}};
 
 int runBacktestCommand(CliContext &context, const QStringList &arguments)
 {
@@ -267,6 +273,15 @@ int runFilterCostCommand(CliContext &context, const QStringList &arguments)
     const auto input = filterCostInput(loaded->file, values, &error);
     if (!input) {
         return cli::usageError(context, filterCostSpec, error);
+    }
+    if (o.live) {
+        const LiveFilterCost live = runLiveFilterCost(*input);
+        if (live.outcome != FilterCostResult::Outcome::Finished) {
+            context.err << live.error << '\n';
+            return 1;
+        }
+        printLines(context, liveLines(live, input->messages, input->languageCode));
+        return 0;
     }
     const FilterCostResult result = runFilterCost(*input);
     if (result.outcome != FilterCostResult::Outcome::Finished) {

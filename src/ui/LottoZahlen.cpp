@@ -181,6 +181,15 @@ void LottoZahlen::connectControls()
     connect(f.BitBtn9, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::startBacktest);
     connect(f.BitBtn19, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::runReplay);
     connect(f.FilterCostButton, &QPushButton::clicked, m_analysis.get(), &AnalysisPage::startFilterCost);
+    // The live shares of the parameter page: a click opens the same report; the shares follow
+    // the language.
+    connect(m_parameters.get(), &ParameterPage::filterCostRequested, m_analysis.get(), &AnalysisPage::startFilterCost);
+    connect(m_languages.get(), &Languages::applied, m_parameters.get(), &ParameterPage::updateFilterCost);
+    m_parameters->setLanguageCode([this] {
+        const int index = languageIndex();
+        return index >= 0 && index < language::languageCount ? QLatin1String(language::languages[index].code)
+                                                              : QStringLiteral("de");
+    });
 
     // The languages.
     for (const language::Language &l : language::languages) {

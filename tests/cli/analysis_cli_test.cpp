@@ -108,8 +108,13 @@ TEST(FilterCostCli, DesignParametersPrintEveryActiveCheckWithBothShares)
     for (const QString &name : names) {
         const auto line = std::find_if(out.begin(), out.end(), [&](const QString &l) { return l.contains(name); });
         ASSERT_NE(line, out.end()) << name.toStdString();
-        EXPECT_EQ(line->count(QStringLiteral(" %")), 2) << line->toStdString();
-        EXPECT_TRUE(line->contains(QStringLiteral("Vorteil")) || line->contains(QStringLiteral("Nachteil")));
+        // Today's share, the share at the draws, the share of the draws; a verdict only outside
+        // the range.
+        EXPECT_EQ(line->count(QStringLiteral(" %")), 3) << line->toStdString();
+        EXPECT_TRUE(line->endsWith(QStringLiteral("Vorteil: verwirft Ziehungen seltener als Kombinationen"))
+                    || line->endsWith(QStringLiteral("Nachteil: verwirft Ziehungen häufiger als Kombinationen"))
+                    || line->endsWith(QStringLiteral("im 95-%-Bereich des Zufalls: kein Urteil")))
+            << line->toStdString();
     }
     EXPECT_TRUE(out.last().startsWith(QStringLiteral("zahlora-cli filter-cost --from 2005-04-02 --to 2025-12-31")));
 }
@@ -216,4 +221,33 @@ TEST(AnalysesCli, StartFromTheFirstRecord)
     const auto before = cli(withHome({QStringLiteral("replay"), QStringLiteral("--from"), QStringLiteral("1986-08-29")}));
     EXPECT_EQ(before.exitCode, 2);
     EXPECT_TRUE(before.err.contains("1986-08-30")) << before.err.toStdString();
+}
+
+// --live prints what the parameter page shows, with the counts of the report.
+TEST(FilterCostCli, LivePrintsEachCheckAndTheCombinationsLeft)
+{
+    const QStringList base{QStringLiteral("filter-cost"), QStringLiteral("--to"), QStringLiteral("2025-12-31"),
+                           QStringLiteral("--set"), QStringLiteral("CheckBox29=1")};
+    const auto live = cli(withHome(base + QStringList{QStringLiteral("--live")}));
+    ASSERT_EQ(live.exitCode, 0) << live.err.toStdString();
+    const QStringList out = lines(live.out);
+    ASSERT_EQ(out.size(), 8 + 1);
+    const QRegularExpression checkLine(QStringLiteral("^([^\\t]+)\\t(\\d+)\\tverwirft \\d+,\\d % aller Kombinationen$"));
+    const auto report = lines(cli(withHome(base)).out);
+    for (int i = 0; i < 8; ++i) {
+        const auto match = checkLine.match(out[i]);
+        ASSERT_TRUE(match.hasMatch()) << out[i].toStdString();
+        // The report's share of today's combinations is the same count.
+        const double share = 100.0 * match.captured(2).toDouble() / 8145060.0;
+        const QString percent = QString::number(share, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %");
+        const auto line = std::find_if(report.begin(), report.end(),
+                                       [&](const QString &l) { return l.startsWith(match.captured(1) + QLatin1Char('\t')); });
+        ASSERT_NE(line, report.end()) << out[i].toStdString();
+        EXPECT_EQ(line->section(QLatin1Char('\t'), 1, 1), percent);
+    }
+    EXPECT_TRUE(out.last().contains(QRegularExpression(QStringLiteral("^Ihre Filter lassen [1-9][0-9.]* von 8\\.145\\.060 Kombinationen übrig$"))))
+        << out.last().toStdString();
+
+    const auto english = cli(withHome(base + QStringList{QStringLiteral("--live"), QStringLiteral("--lang"), QStringLiteral("en")}));
+    EXPECT_TRUE(lines(english.out).last().startsWith(QStringLiteral("Your filters leave "))) << english.out.toStdString();
 }

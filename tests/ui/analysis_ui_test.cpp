@@ -4,16 +4,22 @@
 #include "UiTestSupport.h"
 
 #include "analysis/AnalysisSupport.h"
+#include "analysis/FilterCost.h"
+#include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -261,6 +267,76 @@ private slots:
         QVERIFY(lines.last().startsWith(QStringLiteral("zahlora-cli filter-cost ")));
         QVERIFY(Dialogs::shown().contains(QStringLiteral("open url:  | ") + QUrl::fromLocalFile(report).toString()));
     }
+
+    // The shares beside the filters on the "Berechnung" page follow every change, as the core
+    // counts them for the same parameters, window and draw file.
+    void liveSharesFollowTheControls()
+    {
+        m_window->languages().select(0);
+        choose(QDate(2025, 12, 31));
+        QSignalSpy shown(&m_window->parameterPage(), &ParameterPage::filterCostShown);
+        child<QTabWidget>("PageControl1")->setCurrentWidget(child<QWidget>("TabSheet6"));
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(child<QLabel>("FilterCostCheckBox9")->text(), expectedShare(QStringLiteral("CheckBox9")));
+        QVERIFY(child<QLabel>("FilterCostCheckBox29")->text().isEmpty());   // off as designed
+        const QString total = child<QLabel>("FilterCostTotal")->text();
+        QCOMPARE(total, expectedTotal());
+
+        child<QSpinBox>("UpDown6")->setValue(6);
+        QTRY_COMPARE(child<QLabel>("FilterCostCheckBox9")->text(), expectedShare(QStringLiteral("CheckBox9")));
+        QTRY_COMPARE(child<QLabel>("FilterCostTotal")->text(), expectedTotal());
+        QVERIFY(child<QLabel>("FilterCostTotal")->text() != total);
+
+        child<QCheckBox>("CheckBox29")->setChecked(true);
+        QTRY_COMPARE(child<QLabel>("FilterCostCheckBox29")->text(), QStringLiteral("verwirft 86,4 % aller Kombinationen"));
+        child<QCheckBox>("CheckBox9")->setChecked(false);
+        QTRY_VERIFY(child<QLabel>("FilterCostCheckBox9")->text().isEmpty());
+        QTRY_COMPARE(child<QLabel>("FilterCostTotal")->text(), expectedTotal());
+
+        // In the chosen language.
+        m_window->languages().select(1);
+        QTRY_VERIFY(child<QLabel>("FilterCostCheckBox29")->text().startsWith(QStringLiteral("rejects ")));
+        QTRY_VERIFY(child<QLabel>("FilterCostTotal")->text().startsWith(QStringLiteral("Your filters leave ")));
+    }
+
+    // A click on a share opens the report of the past draws.
+    void clickOnAShareOpensTheReport()
+    {
+        choose(QDate(2025, 12, 31));
+        child<QTabWidget>("PageControl1")->setCurrentWidget(child<QWidget>("TabSheet6"));
+        auto *share = child<QLabel>("FilterCostCheckBox18");
+        QTRY_VERIFY(!share->text().isEmpty());
+        QTest::mouseClick(share, Qt::LeftButton);
+        QVERIFY(page().running());
+        page().waitForAnalysis();
+        QVERIFY(reportLines(homeFile(AnalysisPage::filterReportName())).last().startsWith(QStringLiteral("zahlora-cli filter-cost ")));
+    }
+
+private:
+    analysis::LiveFilterCost expectedLive() const
+    {
+        analysis::FilterCostInput in;
+        in.records = DrawFile(homeFile(QStringLiteral("ZahlenAU.dat"))).readAll().value_or(QVector<DrawRecord>());
+        in.windowStart = child<QDateEdit>("DateTimePicker2")->date();
+        in.windowEnd = child<QDateEdit>("DateTimePicker1")->date();
+        in.days = windowContext().weekdays();
+        in.parameters = m_window->parameterPage().parameters();
+        in.messages = windowContext().messages();
+        return analysis::runLiveFilterCost(in);
+    }
+    QString expectedShare(const QString &control) const
+    {
+        for (const analysis::LiveCheck &c : expectedLive().checks)
+            if (c.control == control)
+                return analysis::liveShareText(c.rejected, windowContext().messages(), QStringLiteral("de"));
+        return {};
+    }
+    QString expectedTotal() const
+    {
+        const QString code = QLatin1String(language::languages[m_window->languages().index()].code);
+        return analysis::liveSurvivorsText(expectedLive().surviving, windowContext().messages(), code);
+    }
+    const MainContext &windowContext() const { return m_window->context(); }
 };
 
 QTEST_MAIN(AnalysisTest)

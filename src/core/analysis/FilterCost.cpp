@@ -1,390 +1,70 @@
 #include "analysis/FilterCost.h"
 
 #include "analysis/Backtest.h"
+#include "analysis/FilterCostCounts.h"
 #include "analysis/MessageIndex.h"
 #include "generation/AcceptanceChecks.h"
 #include "generation/ComputationRun.h"
-#include "generation/Random.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
+#include "i18n/MessageIndex.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <bit>
-#include <cmath>
+#include <numeric>
+#include <optional>
 
 namespace zahlora::analysis {
 
 namespace {
 
-enum class CheckKind { Sum, RunOfThree, ForcedPair, RecentDraw, Even, Odd, RecentHistory, WindowHistory, Primes, AvoidLow };
-
-struct Check
-{
-    CheckKind kind;
-    int a = 0;   // Sum: least sum; RecentDraw: which (0..2); Primes/Even/Odd: least count; histories: X
-    int b = 0;   // Sum: greatest sum; RecentDraw: limit; RecentHistory: N
-    QString name;
-};
-
-// The active checks of a parameter set, read by control name, in the order the tests run.
-QVector<Check> activeChecks(const GenerationParameters &p, const MessageTable &m)
-{
-    auto v = [&](const char *name) { return parameters::value(p, QLatin1String(name)).value_or(0); };
-    auto text = [&](int index, const QStringList &values) { return fillIn(m.message(index), values); };
-    auto n = [](int x) { return QString::number(x); };
-    QVector<Check> checks;
-    if (v("CheckBox8"))
-        checks.append({CheckKind::ForcedPair, 0, 0, text(message::checkForcedPair, {})});
-    if (v("CheckBox18"))
-        checks.append({CheckKind::RunOfThree, 0, 0, text(message::checkRunOfThree, {})});
-    checks.append({CheckKind::Sum, v("UpDown1"), v("UpDown2"), text(message::checkSum, {n(v("UpDown1")), n(v("UpDown2"))})});
-    const struct { const char *box; const char *limit; int which; int message; } recent[] = {
-        {"CheckBox4", "UpDown4", 0, message::checkLastDraw},
-        {"CheckBox5", "UpDown5", 1, message::checkSecondLastDraw},
-        {"CheckBox23", "UpDown11", 2, message::checkThirdLastDraw},
-    };
-    for (const auto &r : recent)
-        if (v(r.box))
-            checks.append({CheckKind::RecentDraw, r.which, v(r.limit), text(r.message, {n(v(r.limit))})});
-    if (v("CheckBox25"))
-        checks.append({CheckKind::Even, v("UpDown15"), 0, text(message::checkEven, {n(v("UpDown15"))})});
-    if (v("CheckBox26"))
-        checks.append({CheckKind::Odd, v("UpDown16"), 0, text(message::checkOdd, {n(v("UpDown16"))})});
-    if (v("CheckBox28"))
-        checks.append({CheckKind::RecentHistory, v("UpDown17"), v("UpDown18"),
-                       text(message::checkRecentHistory, {n(v("UpDown17")), n(v("UpDown18"))})});
-    if (v("CheckBox9"))
-        checks.append({CheckKind::WindowHistory, v("UpDown6"), 0, text(message::checkWindowHistory, {n(v("UpDown6"))})});
-    if (v("CheckBox22"))
-        checks.append({CheckKind::Primes, v("UpDown10"), 0, text(message::checkPrimes, {n(v("UpDown10"))})});
-    if (v("CheckBox29"))
-        checks.append({CheckKind::AvoidLow, 0, 0, text(message::checkAvoidLow, {})});
-    return checks;
-}
-
-constexpr NumberMask primeMask = numberBit(2) | numberBit(3) | numberBit(5) | numberBit(7) | numberBit(11) | numberBit(13)
-                                 | numberBit(17) | numberBit(19) | numberBit(23) | numberBit(29) | numberBit(31)
-                                 | numberBit(37) | numberBit(41) | numberBit(43);
-constexpr NumberMask evenMask = [] {
-    NumberMask m = 0;
-    for (int i = 2; i <= 45; i += 2)
-        m |= numberBit(i);
-    return m;
-}();
-constexpr NumberMask lowMask = [] {
-    NumberMask m = 0;
-    for (int i = 1; i <= 12; ++i)
-        m |= numberBit(i);
-    return m;
-}();
-
-// One history window's draws: for every number a bit set over the draws holding it among their
-// eight numbers, and the draws whose numbers repeat (compared one by one).
-struct WindowDraws
-{
-    int words = 0;
-    std::array<QVector<quint64>, 46> bits;
-    QVector<DrawRecord> irregular;
-
-    explicit WindowDraws(const QVector<DrawRecord> &draws)
-    {
-        QVector<const DrawRecord *> regular;
-        for (const DrawRecord &r : draws) {
-            const NumberMask all = maskOf(r.numbers, 8);
-            if (std::popcount(all) == 8)
-                regular.append(&r);
-            else
-                irregular.append(r);
-        }
-        words = static_cast<int>((regular.size() + 63) / 64);
-        for (auto &b : bits)
-            b.fill(0, words);
-        for (qsizetype d = 0; d < regular.size(); ++d)
-            for (quint8 n : regular[d]->numbers)
-                bits[n][d / 64] |= quint64(1) << (d % 64);
-    }
-};
-
-inline quint64 atLeast(quint64 c2, quint64 c1, quint64 c0, int x)
-{
-    switch (x) {
-    case 1: return c2 | c1 | c0;
-    case 2: return c2 | c1;
-    case 3: return c2 | (c1 & c0);
-    case 4: return c2;
-    case 5: return c2 & (c1 | c0);
-    case 6: return c2 & c1;
-    default: return x <= 0 ? ~quint64(0) : 0;
-    }
-}
-
-// History hits of a tip (as a mask) against a draw: main numbers held, plus each supplementary.
-inline int historyHitsOf(NumberMask tip, const DrawRecord &r)
-{
-    return shared(tip, maskOf(r.numbers, 6)) + ((tip & numberBit(r.numbers[6])) ? 1 : 0)
-           + ((tip & numberBit(r.numbers[7])) ? 1 : 0);
-}
-
-bool reachesDirect(NumberMask tip, const QVector<DrawRecord> &draws, int x)
-{
-    for (const DrawRecord &r : draws)
-        if (historyHitsOf(tip, r) >= x)
-            return true;
-    return false;
-}
-
-// The state a computation would start from: the three recent draws and the two history windows.
-struct Context
-{
-    std::array<NumberMask, 3> recent7{};
-    std::array<NumberMask, 3> recent8{};
-    QVector<DrawRecord> windowDraws;          // statistics window (start strictly before, weekdays)
-    QVector<DrawRecord> recentWindowDraws;    // the last N / 2 weeks
-};
-
-Context contextAt(const QVector<DrawRecord> &records, int newest, double windowStart, const WeekdaySelection &days,
-                  int recentN)
-{
-    Context c;
-    const int i1 = navigation::previousIndex(records, newest, days);
-    const int i2 = navigation::previousIndex(records, i1, days);
-    const int idx[3] = {newest, i1, i2};
-    for (size_t k = 0; k < 3; ++k) {
-        c.recent7[k] = maskOf(records[idx[k]].numbers, 7);
-        c.recent8[k] = maskOf(records[idx[k]].numbers, 8);
-    }
-    const HistoryWindow window{windowStart, records[newest].date, days};
-    for (const DrawRecord &r : records) {
-        if (window.inStatisticsWindow(r.date))
-            c.windowDraws.append(r);
-        if (window.inRecentWindow(r.date, recentN))
-            c.recentWindowDraws.append(r);
-    }
-    return c;
-}
-
-// Whether one check rejects a tip (mask of six different numbers, sorted numbers) in a context.
-bool rejects(const Check &check, NumberMask tip, const Tip &t, const Context &c)
-{
-    switch (check.kind) {
-    case CheckKind::Sum: {
-        const int sum = t[0] + t[1] + t[2] + t[3] + t[4] + t[5];
-        return sum < check.a || sum > check.b;
-    }
-    case CheckKind::RunOfThree:
-        return (tip & (tip >> 1) & (tip >> 2)) != 0;
-    case CheckKind::ForcedPair:
-        return (tip & (tip >> 1)) == 0;
-    case CheckKind::RecentDraw:
-        return check.b == 0 ? shared(tip, c.recent8[static_cast<size_t>(check.a)]) > 0
-                            : shared(tip, c.recent7[static_cast<size_t>(check.a)]) > check.b;
-    case CheckKind::Even: return shared(tip, evenMask) < check.a;
-    case CheckKind::Odd: return 6 - shared(tip, evenMask) < check.a;
-    case CheckKind::RecentHistory: return reachesDirect(tip, c.recentWindowDraws, check.a);
-    case CheckKind::WindowHistory: return reachesDirect(tip, c.windowDraws, check.a);
-    case CheckKind::Primes: return shared(tip, primeMask) < check.a;
-    case CheckKind::AvoidLow: return (tip & lowMask) != 0;
-    }
-    return false;
-}
-
-// The share of all combinations a check rejects in a context, for the expected count of rejected
-// draws: the checks on a tip alone reject the same share at every draw; a recent draw's limit is
-// an exact hypergeometric share; the history checks are measured on a fixed sample of combinations.
-class ContextShare
-{
-public:
-    ContextShare()
-    {
-        Random random(20240601u);
-        for (auto &t : m_sample) {
-            NumberMask m = 0;
-            while (std::popcount(m) < 6)
-                m |= numberBit(static_cast<int>(random.below(45)) + 1);
-            int k = 0;
-            for (int n = 1; n <= 45; ++n)
-                if (m & numberBit(n))
-                    t.numbers[static_cast<size_t>(k++)] = n;
-            t.mask = m;
-        }
-    }
-
-    double share(const Check &check, double everywhere, const Context &c) const
-    {
-        switch (check.kind) {
-        case CheckKind::RecentDraw: {
-            const NumberMask drawn = check.b == 0 ? c.recent8[static_cast<size_t>(check.a)]
-                                                  : c.recent7[static_cast<size_t>(check.a)];
-            const int s = std::popcount(drawn);
-            double p = 0.0;
-            for (int k = check.b + 1; k <= 6; ++k)
-                p += choose(s, k) * choose(45 - s, 6 - k);
-            return p / static_cast<double>(chance::combinations);
-        }
-        case CheckKind::RecentHistory:
-        case CheckKind::WindowHistory: {
-            int rejected = 0;
-            for (const Sampled &t : m_sample)
-                rejected += rejects(check, t.mask, t.numbers, c) ? 1 : 0;
-            return static_cast<double>(rejected) / static_cast<double>(m_sample.size());
-        }
-        default: return everywhere;
-        }
-    }
-
-private:
-    static double choose(int n, int k)
-    {
-        if (k < 0 || k > n)
-            return 0.0;
-        double r = 1.0;
-        for (int i = 1; i <= k; ++i)
-            r = r * (n - k + i) / i;
-        return r;
-    }
-    struct Sampled
-    {
-        Tip numbers{};
-        NumberMask mask = 0;
-    };
-    std::array<Sampled, 256> m_sample{};
-};
-
-// The 95 % range of a count that is the sum of independent chances: exact for equal chances,
-// else from the normal approximation.
-chance::Range rangeOf(const QVector<double> &chances)
-{
-    if (chances.isEmpty())
-        return {0, 0};
-    bool equal = true;
-    for (double p : chances)
-        equal = equal && p == chances.first();
-    if (equal)
-        return chance::binomialRange(chances.size(), chances.first());
-    double mean = 0.0;
-    double variance = 0.0;
-    for (double p : chances) {
-        mean += p;
-        variance += p * (1.0 - p);
-    }
-    const double half = 1.96 * std::sqrt(variance);
-    return {std::max<qint64>(0, static_cast<qint64>(std::ceil(mean - half))),
-            static_cast<qint64>(std::floor(mean + half))};
-}
-
-// Carry-save counters of a window's bit sets over the numbers added so far, one level per number.
-class HistoryCounter
-{
-public:
-    HistoryCounter(const QVector<DrawRecord> &draws, int x)
-        : m_draws(draws)
-        , m_x(x)
-    {
-        m_words = m_draws.words;
-        for (auto &level : m_planes)
-            level.fill(0, 3 * std::max(m_words, 1));
-    }
-    // Level k+1 := level k plus the bit set of number n (k = 0..4).
-    void push(int k, int n)
-    {
-        const quint64 *b = m_draws.bits[static_cast<size_t>(n)].constData();
-        const quint64 *from = m_planes[static_cast<size_t>(k)].constData();
-        quint64 *to = m_planes[static_cast<size_t>(k + 1)].data();
-        for (int w = 0; w < m_words; ++w) {
-            const quint64 c0 = from[3 * w], c1 = from[3 * w + 1], c2 = from[3 * w + 2];
-            const quint64 carry0 = c0 & b[w];
-            const quint64 carry1 = c1 & carry0;
-            to[3 * w] = c0 ^ b[w];
-            to[3 * w + 1] = c1 ^ carry0;
-            to[3 * w + 2] = c2 | carry1;
-        }
-    }
-    // Some draw reaches x with the five numbers of level 5 and the sixth number n.
-    bool reaches(int n, NumberMask tip) const
-    {
-        const quint64 *b = m_draws.bits[static_cast<size_t>(n)].constData();
-        const quint64 *from = m_planes[5].constData();
-        for (int w = 0; w < m_words; ++w) {
-            const quint64 c0 = from[3 * w], c1 = from[3 * w + 1], c2 = from[3 * w + 2];
-            const quint64 carry0 = c0 & b[w];
-            if (atLeast(c2 | (c1 & carry0), c1 ^ carry0, c0 ^ b[w], m_x))
-                return true;
-        }
-        return !m_draws.irregular.isEmpty() && reachesDirect(tip, m_draws.irregular, m_x);
-    }
-
-private:
-    WindowDraws m_draws;
-    int m_x;
-    int m_words = 0;
-    std::array<QVector<quint64>, 6> m_planes;
-};
-
-// Rejections of every check over all combinations of six numbers from 1..45.
-QVector<qint64> combinationRejections(const QVector<Check> &checks, const Context &c, const Hooks &hooks, bool &stopped)
-{
-    QVector<qint64> rejected(checks.size(), 0);
-    std::optional<HistoryCounter> windowCounter;
-    std::optional<HistoryCounter> recentCounter;
-    qsizetype windowCheck = -1;
-    qsizetype recentCheck = -1;
-    QVector<qsizetype> simple;
-    for (qsizetype i = 0; i < checks.size(); ++i) {
-        if (checks[i].kind == CheckKind::WindowHistory) {
-            windowCounter.emplace(c.windowDraws, checks[i].a);
-            windowCheck = i;
-        } else if (checks[i].kind == CheckKind::RecentHistory) {
-            recentCounter.emplace(c.recentWindowDraws, checks[i].a);
-            recentCheck = i;
-        } else {
-            simple.append(i);
-        }
-    }
-    auto push = [&](int level, int n) {
-        if (windowCounter)
-            windowCounter->push(level, n);
-        if (recentCounter)
-            recentCounter->push(level, n);
-    };
-    Tip t{};
-    for (t[0] = 1; t[0] <= 40; ++t[0]) {
-        if (hooks.stopRequested()) {
-            stopped = true;
-            return rejected;
-        }
-        push(0, t[0]);
-        for (t[1] = t[0] + 1; t[1] <= 41; ++t[1]) {
-            push(1, t[1]);
-            for (t[2] = t[1] + 1; t[2] <= 42; ++t[2]) {
-                push(2, t[2]);
-                for (t[3] = t[2] + 1; t[3] <= 43; ++t[3]) {
-                    push(3, t[3]);
-                    for (t[4] = t[3] + 1; t[4] <= 44; ++t[4]) {
-                        push(4, t[4]);
-                        const NumberMask five = numberBit(t[0]) | numberBit(t[1]) | numberBit(t[2]) | numberBit(t[3])
-                                                | numberBit(t[4]);
-                        for (t[5] = t[4] + 1; t[5] <= 45; ++t[5]) {
-                            const NumberMask tip = five | numberBit(t[5]);
-                            for (qsizetype i : simple)
-                                rejected[i] += rejects(checks[i], tip, t, c) ? 1 : 0;
-                            if (windowCounter)
-                                rejected[windowCheck] += windowCounter->reaches(t[5], tip) ? 1 : 0;
-                            if (recentCounter)
-                                rejected[recentCheck] += recentCounter->reaches(t[5], tip) ? 1 : 0;
-                        }
-                    }
-                }
-            }
-        }
-    }
-    return rejected;
-}
+using namespace filtercost;
 
 QString percent(qint64 part, qint64 whole)
 {
     return whole > 0 ? decimal(100.0 * static_cast<double>(part) / static_cast<double>(whole), 2) + QStringLiteral(" %")
                      : QStringLiteral("-");
 }
+
+// The numbers as the chosen language groups their thousands ("1.234.567", "1,234,567").
+QString grouped(qint64 n, const QString &languageCode)
+{
+    QString separator = QStringLiteral(".");
+    if (languageCode == QLatin1String("en"))
+        separator = QStringLiteral(",");
+    else if (languageCode == QLatin1String("fr") || languageCode == QLatin1String("ru"))
+        separator = QString(QChar(0x00A0));
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, separator);
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// Why the input cannot be counted, or nothing.
+std::optional<QString> refusal(const FilterCostInput &input)
+{
+    if (input.records.isEmpty())
+        return noDrawsText(input.messages);
+    if (!input.windowStart.isValid() || !input.windowEnd.isValid())
+        return noWindowText(input.messages);
+    return std::nullopt;
+}
+
+int recentDrawsOf(const GenerationParameters &p)
+{
+    return parameters::value(p, QStringLiteral("UpDown18")).value_or(20);
+}
+
+// A draw of the window judged as a tip: its numbers, and the draw before it as the newest.
+struct PastDraw
+{
+    int before = 0;
+    NumberMask tip = 0;
+    Tip sorted{};
+    Moment then;        // its recent draws (the history windows are swept apart)
+};
 
 } // namespace
 
@@ -409,19 +89,14 @@ QStringList filterCostArguments(const FilterCostInput &input)
 FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
 {
     FilterCostResult result;
+    if (const auto error = refusal(input)) {
+        result.outcome = FilterCostResult::Outcome::Refused;
+        result.error = *error;
+        return result;
+    }
     const QVector<DrawRecord> &records = input.records;
-    if (records.isEmpty()) {
-        result.outcome = FilterCostResult::Outcome::Refused;
-        result.error = noDrawsText(input.messages);
-        return result;
-    }
-    if (!input.windowStart.isValid() || !input.windowEnd.isValid()) {
-        result.outcome = FilterCostResult::Outcome::Refused;
-        result.error = noWindowText(input.messages);
-        return result;
-    }
     const QVector<Check> checks = activeChecks(input.parameters, input.messages);
-    const int recentN = parameters::value(input.parameters, QStringLiteral("UpDown18")).value_or(20);
+    const int recentN = recentDrawsOf(input.parameters);
 
     // Now: as a computation with the end date's draw as the newest one.
     const int newest = navigation::indexForDate(records, input.windowEnd);
@@ -429,18 +104,10 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     const QDate newestDate = drawdate::toDate(records[newest].date);
     result.to = newestDate.isValid() && newestDate >= earliestWindowDate(records) ? newestDate : input.windowEnd;
     const double from = drawdate::fromDate(input.windowStart);
-    const Context now = contextAt(records, newest, from, input.days, recentN);
-    bool stopped = false;
-    const QVector<qint64> combos = combinationRejections(checks, now, hooks, stopped);
-    if (stopped) {
-        result.outcome = FilterCostResult::Outcome::Stopped;
-        return result;
-    }
+    const Moment now = momentAt(records, newest, from, input.days, recentN);
 
     // The past: each draw of the window as a tip computed with the draw before it as the newest.
-    QVector<qint64> draws(checks.size(), 0);
-    QVector<QVector<double>> chances(checks.size());
-    const ContextShare contextShare;
+    QVector<PastDraw> past;
     const DrawWindow window{from, drawdate::fromDate(result.to), input.days};
     for (int i = 0; i < records.size(); ++i) {
         const DrawRecord &d = records[i];
@@ -449,27 +116,102 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
         const int before = navigation::previousIndex(records, i, input.days);
         if (before >= i || records[before].date >= d.date)
             continue; // no earlier draw to compute from
-        const NumberMask tip = maskOf(d.numbers, 6);
-        if (std::popcount(tip) != 6)
+        PastDraw p;
+        p.before = before;
+        p.tip = maskOf(d.numbers, 6);
+        if (std::popcount(p.tip) != 6)
             continue; // a damaged record is no tip
-        Tip t{};
         for (size_t k = 0; k < 6; ++k)
-            t[k] = d.numbers[k];
-        std::sort(t.begin(), t.end());
-        const Context then = contextAt(records, before, from, input.days, recentN);
-        for (qsizetype c = 0; c < checks.size(); ++c) {
-            draws[c] += rejects(checks[c], tip, t, then) ? 1 : 0;
-            chances[c].append(contextShare.share(checks[c], static_cast<double>(combos[c]) / chance::combinations, then));
+            p.sorted[k] = d.numbers[k];
+        std::sort(p.sorted.begin(), p.sorted.end());
+        // The checks on a tip alone ask only for the three recent draws.
+        const int i1 = navigation::previousIndex(records, before, input.days);
+        const int i2 = navigation::previousIndex(records, i1, input.days);
+        const int idx[3] = {before, i1, i2};
+        for (size_t k = 0; k < 3; ++k) {
+            p.then.recent7[k] = maskOf(records[idx[k]].numbers, 7);
+            p.then.recent8[k] = maskOf(records[idx[k]].numbers, 8);
         }
-        ++result.draws;
+        past.append(p);
+    }
+    result.draws = static_cast<int>(past.size());
+
+    // The draws the history windows can hold, in date order, and the moments in date order.
+    QVector<DrawRecord> scanned;
+    for (const DrawRecord &r : records)
+        if (input.days.includesInScan(r.date))
+            scanned.append(r);
+    std::stable_sort(scanned.begin(), scanned.end(), [](const DrawRecord &a, const DrawRecord &b) { return a.date < b.date; });
+    QVector<qsizetype> order(past.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return records[past[a].before].date < records[past[b].before].date;
+    });
+
+    QVector<qint64> combos(checks.size(), 0);
+    QVector<qint64> draws(checks.size(), 0);
+    QVector<QVector<qint64>> rejectedAt(checks.size());
+    std::atomic_bool stopped{false};
+    std::vector<std::function<void()>> history;
+    // One history check takes every core; two share them, one each.
+    const qsizetype historyChecks = std::count_if(checks.begin(), checks.end(), [](const Check &c) {
+        return c.kind == CheckKind::WindowHistory || c.kind == CheckKind::RecentHistory;
+    });
+    const int threadsEach = historyChecks > 1 ? 1 : input.threads;
+    for (qsizetype c = 0; c < checks.size(); ++c) {
+        const Check &check = checks[c];
+        if (check.kind != CheckKind::WindowHistory && check.kind != CheckKind::RecentHistory) {
+            combos[c] = rejectedCombinations(check, now);
+            QVector<qint64> &at = rejectedAt[c];
+            at.reserve(past.size());
+            for (const PastDraw &p : past) {
+                draws[c] += rejects(check, p.tip, p.sorted, p.then) ? 1 : 0;
+                at.append(check.kind == CheckKind::RecentDraw ? rejectedCombinations(check, p.then) : combos[c]);
+            }
+            continue;
+        }
+        // A history check: its window at every past draw, swept once in date order.
+        history.emplace_back([&, c] {
+            const Check &check = checks[c];
+            combos[c] = rejectedCombinations(check, now, nullptr, threadsEach);
+            QVector<WindowAt> moments;
+            moments.reserve(past.size());
+            for (qsizetype i : order) {
+                const double end = records[past[i].before].date;
+                const double after = check.kind == CheckKind::WindowHistory ? from : end - 3.5 * check.b;
+                moments.append({after, end, past[i].tip});
+            }
+            const SweepResult swept = sweepHistory(scanned, check.a, moments, hooks, threadsEach);
+            if (swept.stopped) {
+                stopped = true;
+                return;
+            }
+            QVector<qint64> &at = rejectedAt[c];
+            at.resize(past.size());
+            for (qsizetype m = 0; m < order.size(); ++m) {
+                at[order[m]] = swept.rejected[m];
+                draws[c] += swept.tipRejected[m] ? 1 : 0;
+            }
+        });
+    }
+    // The two history checks side by side.
+    runTasks(history, input.threads);
+    if (stopped || hooks.stopRequested()) {
+        result.outcome = FilterCostResult::Outcome::Stopped;
+        return result;
     }
 
     for (qsizetype c = 0; c < checks.size(); ++c) {
         FilterCheckCost cost;
         cost.name = checks[c].name;
+        cost.control = checks[c].control;
         cost.rejectedCombinations = combos[c];
         cost.rejectedDraws = draws[c];
-        cost.range = rangeOf(chances[c]);
+        qint64 sum = 0;
+        for (qint64 r : rejectedAt[c])
+            sum += r;
+        cost.rejectedAtDraws = past.isEmpty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(past.size());
+        cost.range = rejectionRange(rejectedAt[c]);
         cost.verdict = chance::position(cost.rejectedDraws, cost.range);
         result.checks.append(cost);
     }
@@ -480,22 +222,157 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     lines << m.message(message::filterHeading);
     lines << fillIn(m.message(message::filterWindow),
                     {drawdate::shortDate(result.from), drawdate::shortDate(result.to), QString::number(result.draws)});
-    lines << QString() << m.message(message::filterColumns);
+    lines << QString() << m.message(zahlora::message::filterColumnsAtDraws);
     if (result.checks.isEmpty())
         lines << m.message(message::filterNoCheck);
     for (const FilterCheckCost &cost : result.checks) {
-        int verdict = message::filterNoEdge;
+        int verdict = zahlora::message::filterWithinChance;
         if (cost.verdict == chance::Position::Below)
             verdict = message::filterEdge;
         else if (cost.verdict == chance::Position::Above)
             verdict = message::filterHarm;
+        const QString atDraws = result.draws > 0
+                                    ? decimal(100.0 * cost.rejectedAtDraws / static_cast<double>(chance::combinations), 2)
+                                          + QStringLiteral(" %")
+                                    : QStringLiteral("-");
         lines << cost.name + QLatin1Char('\t') + percent(cost.rejectedCombinations, chance::combinations) + QLatin1Char('\t')
-                     + percent(cost.rejectedDraws, result.draws)
+                     + atDraws + QLatin1Char('\t') + percent(cost.rejectedDraws, result.draws)
                      + QStringLiteral(" (%1/%2, %3-%4)").arg(cost.rejectedDraws).arg(result.draws).arg(cost.range.low).arg(cost.range.high)
                      + QLatin1Char('\t') + m.message(verdict);
     }
     lines << QString() << reproducingLine(filterCostArguments(input), input.drawFileFingerprint);
     return result;
+}
+
+struct LiveFilterCostCache::Entries
+{
+    struct Entry
+    {
+        CheckKind kind = CheckKind::WindowHistory;
+        int x = 0;
+        QVector<DrawRecord> draws;
+        std::shared_ptr<const HistoryUnion> history;
+    };
+    std::mutex lock;
+    QVector<Entry> entries;          // one per history check
+    std::shared_ptr<const HistoryUnion> both;
+    std::array<std::shared_ptr<const HistoryUnion>, 2> bothOf;
+};
+
+LiveFilterCostCache::LiveFilterCostCache()
+    : m_entries(std::make_unique<Entries>())
+{
+}
+
+LiveFilterCostCache::~LiveFilterCostCache() = default;
+
+LiveFilterCost runLiveFilterCost(const FilterCostInput &input, const Hooks &hooks, LiveFilterCostCache *cache,
+                                 const std::function<void(const LiveFilterCost &)> &checksDone)
+{
+    LiveFilterCost live;
+    if (const auto error = refusal(input)) {
+        live.outcome = FilterCostResult::Outcome::Refused;
+        live.error = *error;
+        return live;
+    }
+    const QVector<Check> checks = activeChecks(input.parameters, input.messages);
+    const int newest = navigation::indexForDate(input.records, input.windowEnd);
+    const Moment now = momentAt(input.records, newest, drawdate::fromDate(input.windowStart), input.days,
+                                recentDrawsOf(input.parameters));
+
+    // The history checks' unions: from the cache while their draws and thresholds stay.
+    std::vector<std::shared_ptr<const HistoryUnion>> unions;
+    LiveFilterCostCache::Entries *entries = cache ? cache->m_entries.get() : nullptr;
+    for (qsizetype c = 0; c < checks.size(); ++c) {
+        const Check &check = checks[c];
+        if (check.kind != CheckKind::WindowHistory && check.kind != CheckKind::RecentHistory) {
+            live.checks.append({check.control, check.name, rejectedCombinations(check, now)});
+            continue;
+        }
+        const QVector<DrawRecord> &draws = check.kind == CheckKind::WindowHistory ? now.windowDraws : now.recentWindowDraws;
+        std::shared_ptr<const HistoryUnion> history;
+        if (entries) {
+            const std::lock_guard lock(entries->lock);
+            for (const auto &e : std::as_const(entries->entries))
+                if (e.kind == check.kind && e.x == check.a && e.draws == draws)
+                    history = e.history;
+        }
+        if (!history) {
+            history = std::make_shared<const HistoryUnion>(HistoryUnion::of(draws, check.a, input.threads));
+            if (entries) {
+                const std::lock_guard lock(entries->lock);
+                entries->entries.removeIf([&](const auto &e) { return e.kind == check.kind; });
+                entries->entries.append({check.kind, check.a, draws, history});
+            }
+        }
+        live.checks.append({check.control, check.name, history->count()});
+        unions.push_back(history);
+        if (hooks.stopRequested()) {
+            live.outcome = FilterCostResult::Outcome::Stopped;
+            return live;
+        }
+    }
+    if (checksDone) {
+        LiveFilterCost partial = live;
+        partial.surviving = -1;
+        checksDone(partial);
+    }
+
+    // Both history checks at once for the walk over the combinations.
+    std::shared_ptr<const HistoryUnion> history;
+    if (unions.size() == 1) {
+        history = unions.front();
+    } else if (unions.size() == 2) {
+        if (entries) {
+            const std::lock_guard lock(entries->lock);
+            if (entries->both && entries->bothOf[0] == unions[0] && entries->bothOf[1] == unions[1])
+                history = entries->both;
+        }
+        if (!history) {
+            HistoryUnion both;
+            both.unite(*unions[0]);
+            both.unite(*unions[1]);
+            history = std::make_shared<const HistoryUnion>(std::move(both));
+            if (entries) {
+                const std::lock_guard lock(entries->lock);
+                entries->both = history;
+                entries->bothOf = {unions[0], unions[1]};
+            }
+        }
+    }
+    if (hooks.stopRequested()) {
+        live.outcome = FilterCostResult::Outcome::Stopped;
+        return live;
+    }
+    live.surviving = survivingCombinations(checks, now, history.get(), input.threads);
+    if (hooks.stopRequested())
+        live.outcome = FilterCostResult::Outcome::Stopped;
+    return live;
+}
+
+QString liveShareText(qint64 rejected, const MessageTable &messages, const QString &languageCode)
+{
+    // The caption speaks the window's language: English writes a decimal point, the others a comma.
+    QString share = decimal(100.0 * static_cast<double>(rejected) / static_cast<double>(chance::combinations), 1);
+    if (languageCode == QLatin1String("en"))
+        share.replace(QLatin1Char(','), QLatin1Char('.'));
+    return fillIn(messages.message(zahlora::message::liveShare), {share});
+}
+
+QString liveSurvivorsText(qint64 surviving, const MessageTable &messages, const QString &languageCode)
+{
+    return fillIn(messages.message(zahlora::message::liveSurvivors),
+                  {grouped(surviving, languageCode), grouped(chance::combinations, languageCode)});
+}
+
+QStringList liveLines(const LiveFilterCost &live, const MessageTable &messages, const QString &languageCode)
+{
+    QStringList lines;
+    for (const LiveCheck &check : live.checks)
+        lines << check.name + QLatin1Char('\t') + QString::number(check.rejected) + QLatin1Char('\t')
+                     + liveShareText(check.rejected, messages, languageCode);
+    lines << liveSurvivorsText(live.surviving, messages, languageCode);
+    return lines;
 }
 
 } // namespace zahlora::analysis

@@ -25,8 +25,8 @@ inline constexpr int chanceBelow = 58;
 // The filter cost ("Filter.txt").
 inline constexpr int filterHeading = 59;         // what the two shares mean
 inline constexpr int filterWindow = 60;          // %1 from, %2 to, %3 draws
-inline constexpr int filterColumns = 61;         // the column heads
-inline constexpr int filterNoEdge = 62;
+inline constexpr int filterColumns = 61;         // the four column heads of the earlier report (no longer shown)
+inline constexpr int filterNoEdge = 62;          // the earlier verdict inside the range (no longer shown)
 inline constexpr int filterEdge = 63;            // rejects past draws less often than combinations
 inline constexpr int filterHarm = 64;            // rejects past draws more often
 inline constexpr int checkSum = 65;              // %1..%2

@@ -1,5 +1,7 @@
 #include "generation/AcceptanceChecks.h"
 
+#include "generation/HitPlanes.h"
+
 #include "history/DrawFile.h"
 #include "sheet/Evaluation.h"
 #include "statistics/Statistics.h"
@@ -74,25 +76,6 @@ void DrawBitsets::append(const DrawRecord &r)
             bits[size_t(n) * size_t(m_stride) + size_t(word)] |= bit;
 }
 
-namespace {
-
-// Draws of the word whose counter (c2 c1 c0, 0..7) is at least x.
-inline quint64 atLeast(quint64 c2, quint64 c1, quint64 c0, int x)
-{
-    switch (x) {
-    case 1: return c2 | c1 | c0;
-    case 2: return c2 | c1;
-    case 3: return c2 | (c1 & c0);
-    case 4: return c2;
-    case 5: return c2 & (c1 | c0);
-    case 6: return c2 & c1;
-    case 7: return c2 & c1 & c0;
-    default: return 0;
-    }
-}
-
-} // namespace
-
 bool DrawBitsets::anyReaches(const Tip &tip, int x) const
 {
     if (m_drawCount == 0)
@@ -105,17 +88,10 @@ bool DrawBitsets::anyReaches(const Tip &tip, int x) const
         sets[i] = m_bits.constData() + n * m_stride;
     }
     for (int w = 0; w < m_words; ++w) {
-        // Carry-save addition of six one-bit values per draw into three bit planes.
-        quint64 c0 = 0, c1 = 0, c2 = 0;
-        for (const quint64 *set : sets) {
-            const quint64 b = set[w];
-            const quint64 carry0 = c0 & b;
-            c0 ^= b;
-            const quint64 carry1 = c1 & carry0;
-            c1 ^= carry0;
-            c2 |= carry1;
-        }
-        if (atLeast(c2, c1, c0, x))
+        hitplanes::Planes planes;
+        for (const quint64 *set : sets)
+            planes = hitplanes::add(planes, set[w]);
+        if (hitplanes::atLeast(planes, x))
             return true;
     }
     for (const DrawRecord &r : m_irregular)

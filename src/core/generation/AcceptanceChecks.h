@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/GenerationParameters.h"
+#include "generation/HitPlanes.h"
 #include "history/DrawRecord.h"
 #include "history/DrawWindow.h"
 
@@ -38,7 +39,7 @@ constexpr NumberMask maskOf(const Numbers &numbers, int count)
 
 constexpr int shared(NumberMask a, NumberMask b)
 {
-    return std::popcount(a & b);
+    return bitCount(a & b);
 }
 
 // The rows already handled in this computation, as written back (0 for an empty field, locked
@@ -127,6 +128,12 @@ public:
     int drawCount() const { return m_drawCount; }
     // Some draw gave the tip at least x history hits.
     bool anyReaches(const Tip &tip, int x) const;
+
+    // The bit sets as the kernel (generation/HitPlanes.h) reads them: words() words of 64 draws
+    // for each number 1..45, and the draws kept apart, to be compared one by one.
+    int words() const { return m_words; }
+    const quint64 *numberWords(int n) const { return m_bits.constData() + n * m_stride; }
+    const QVector<DrawRecord> &irregular() const { return m_irregular; }
 
 private:
     void build(const std::vector<const DrawRecord *> &draws);

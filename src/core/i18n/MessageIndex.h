@@ -121,4 +121,11 @@ inline constexpr int updateFileTooLarge = 162;   // %1 the date, %2 the limit of
 inline constexpr int rebuildFailed = 163;        // %1 what failed: the date and the status text
 inline constexpr int analysisDateTooEarly = 164; // %1 the earliest date, yyyy-mm-dd
 
+// The filter cost: the report's columns, like with like, and the live shares of the parameter page.
+inline constexpr int filterColumnsAtDraws = 165; // the five column heads of "Filter.txt"
+inline constexpr int filterWithinChance = 166;   // inside the 95 % range: no verdict
+inline constexpr int liveShare = 167;            // "verwirft %1 % aller Kombinationen"
+inline constexpr int liveSurvivors = 168;        // %1 combinations left of %2
+inline constexpr int liveShareHint = 169;        // the hint of a share: a click opens the report
+
 } // namespace zahlora::message
