@@ -28,22 +28,9 @@ foreach(page zahlora zahlora-site)
     configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${ZAHLORA_SHARE_DIR}/man/man1/${page}.1 @ONLY)
 endforeach()
 
-# zahlora-cli's man page and bash completion come from the target zahlora_cli_docs, which
-# writes them into <build>/share/man/man1/zahlora-cli.1 and
-# <build>/share/bash-completion/completions/zahlora-cli. Until the tool's own option tables
-# write them, the hand-written pages of cmake/cli-docs/ stand in.
-if(NOT TARGET zahlora_cli_docs)
-    add_custom_command(
-        OUTPUT ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1 ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${ZAHLORA_SHARE_DIR}/man/man1 ${ZAHLORA_SHARE_DIR}/bash-completion/completions
-        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.1 ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1
-        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.bash
-                ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli
-        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.1 ${PROJECT_SOURCE_DIR}/cmake/cli-docs/zahlora-cli.bash
-        VERBATIM)
-    add_custom_target(zahlora_cli_docs ALL
-        DEPENDS ${ZAHLORA_SHARE_DIR}/man/man1/zahlora-cli.1 ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli)
-endif()
+# zahlora-cli's man page and bash completion are written from the tool's own option tables by
+# the target zahlora_cli_docs (src/cli) into <build>/share/man/man1/zahlora-cli.1 and
+# <build>/share/bash-completion/completions/zahlora-cli.
 add_custom_target(zahlora_install_files ALL DEPENDS ${ZAHLORA_ICON_OUTPUTS} zahlora_cli_docs zahlora_data)
 
 install(TARGETS zahlora zahlora-cli zahlora-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

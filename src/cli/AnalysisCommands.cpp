@@ -20,36 +20,6 @@ using namespace zahlora::analysis;
 
 namespace {
 
-const char *const backtestUsage =
-    "usage: zahlora-cli backtest --from yyyy-mm-dd --seed S [--days LIST] [--set NAME=VALUE]...\n"
-    "                            [--only-after-3] [--today yyyy-mm-dd] [--window-start yyyy-mm-dd]\n"
-    "                            [--lock R=a,b,c,d,e,f]... [--lang CODE]\n"
-    "  --from DATE          the date the backtest starts from (DateTimePicker1)\n"
-    "  --seed S             the answer to the seed question\n"
-    "  --days LIST          weekday boxes: sat,wed,mon (any of them, or none; default: all)\n"
-    "  --set NAME=V         a control of the computation: CheckBoxN=0|1 or UpDownN=position\n"
-    "  --only-after-3       CheckBox31: recompute only after a row with three or more hits\n"
-    "  --today DATE         the clock's date (default: today)\n"
-    "  --window-start DATE  start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
-    "  --lock R=NUMS        row R (1..12) locked with six numbers\n"
-    "  --lang CODE          language of the report's messages (default: de)\n";
-
-const char *const replayUsage =
-    "usage: zahlora-cli replay --from yyyy-mm-dd [--threshold H] [--days LIST] [--yes]\n"
-    "                          [--window-start yyyy-mm-dd] [--lang CODE]\n"
-    "  --threshold H        report earlier draws sharing at least H main numbers (default: 6)\n"
-    "  --yes                answer every hit with Yes; without it the first hit ends the replay\n"
-    "                       (exit code 3, no report)\n";
-
-const char *const filterCostUsage =
-    "usage: zahlora-cli filter-cost [--to yyyy-mm-dd] [--from yyyy-mm-dd] [--days LIST]\n"
-    "                               [--set NAME=VALUE]... [--lang CODE] [--live]\n"
-    "  --to DATE            end of the statistics window, DateTimePicker1 (default: today)\n"
-    "  --from DATE          start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
-    "  --live               only what the parameter page shows: each active check's name, the\n"
-    "                       combinations it rejects now and their share, then how many all\n"
-    "                       checks together leave\n";
-
 // The options shared by the three commands, read in one pass.
 struct Options
 {
@@ -68,71 +38,46 @@ struct Options
     bool live = false;
 };
 
-// Reads the arguments a command allows; on an error prints it with the usage and returns false.
-bool parseOptions(CliContext &context, const QStringList &arguments, const QStringList &allowed, const char *usage,
-                  Options &o)
+// Reads the options a command has (an option it does not have reads as not given); on a value it does not take prints the reason with the help
+// and returns false.
+bool readOptions(CliContext &context, const cli::CommandSpec &command, const cli::ParsedArguments &parsed, Options &o)
 {
     auto fail = [&](const QString &message) {
-        context.err << message << '\n' << usage;
+        cli::usageError(context, command, message);
         return false;
     };
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (!allowed.contains(option))
-            return fail(QStringLiteral("Unknown option '%1'.").arg(option));
-        if (option == QLatin1String("--only-after-3")) {
-            o.onlyAfterThree = true;
-            continue;
-        }
-        if (option == QLatin1String("--yes")) {
-            o.yes = true;
-            continue;
-        }
-        if (option == QLatin1String("--live")) {
-            o.live = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size())
-            return fail(QStringLiteral("%1 without a value.").arg(option));
-        const QString value = arguments[++i];
-        auto date = [&](std::optional<QDate> &target) {
+    o.onlyAfterThree = parsed.isSet("only-after-3");
+    o.yes = parsed.isSet("yes");
+    o.live = parsed.isSet("live");
+    const std::pair<const char *, std::optional<QDate> *> dates[] = {
+        {"from", &o.from}, {"to", &o.to}, {"today", &o.today}, {"window-start", &o.windowStart}};
+    for (const auto &[name, target] : dates) {
+        for (const QString &value : parsed.values(name)) {
             const QDate d = drawdate::parseIso(value);
             if (!d.isValid())
-                return fail(QStringLiteral("%1 takes a date yyyy-mm-dd, not '%2'.").arg(option, value));
-            target = d;
-            return true;
-        };
-        if (option == QLatin1String("--from")) {
-            if (!date(o.from))
-                return false;
-        } else if (option == QLatin1String("--to")) {
-            if (!date(o.to))
-                return false;
-        } else if (option == QLatin1String("--today")) {
-            if (!date(o.today))
-                return false;
-        } else if (option == QLatin1String("--window-start")) {
-            if (!date(o.windowStart))
-                return false;
-        } else if (option == QLatin1String("--seed")) {
-            o.seed = value;
-        } else if (option == QLatin1String("--threshold")) {
-            o.threshold = value;
-        } else if (option == QLatin1String("--days")) {
-            QString error;
-            if (!cli::parseDays(value, o.days, &error))
-                return fail(error);
-        } else if (option == QLatin1String("--set")) {
-            if (auto error = parameters::setFromText(o.parameters, value))
-                return fail(QStringLiteral("--set %1: %2").arg(value, *error));
-        } else if (option == QLatin1String("--lock")) {
-            QString error;
-            if (!cli::parseLockedRow(value, o.sheet, &error))
-                return fail(error);
-        } else if (option == QLatin1String("--lang")) {
-            o.language = value;
+                return fail(QStringLiteral("--%1 takes a date yyyy-mm-dd, not '%2'.").arg(QLatin1String(name), value));
+            *target = d;
         }
     }
+    if (parsed.isSet("seed"))
+        o.seed = parsed.value("seed");
+    if (parsed.isSet("threshold"))
+        o.threshold = parsed.value("threshold");
+    for (const QString &value : parsed.values("days")) {
+        QString error;
+        if (!cli::parseDays(value, o.days, &error))
+            return fail(error);
+    }
+    for (const QString &value : parsed.values("set"))
+        if (auto error = parameters::setFromText(o.parameters, value))
+            return fail(QStringLiteral("--set %1: %2").arg(value, *error));
+    for (const QString &value : parsed.values("lock")) {
+        QString error;
+        if (!cli::parseLockedRow(value, o.sheet, &error))
+            return fail(error);
+    }
+    if (parsed.isSet("lang"))
+        o.language = parsed.value("lang");
     return true;
 }
 
@@ -194,22 +139,63 @@ void printLines(CliContext &context, const QStringList &lines)
 
 } // namespace
 
+const cli::CommandSpec backtestSpec{
+    "backtest", "", 0, 0, "the parameter backtest from a date, with a seed (backtest --help)",
+    "Computes a sheet before every draw from the date on, the seed set before every computation, and prints "
+    "the report Test.txt: rows per number of hits for Saturday and other draws, what random tickets would "
+    "have scored in the same evaluations, and whether the rows with three or more hits lie above, inside or "
+    "below that.",
+    {{"from", "DATE", "the date the backtest starts from, yyyy-mm-dd (DateTimePicker1)", true},
+     {"seed", "S", "the answer to the seed question", true},
+     {"days", "LIST", "weekday boxes: sat,wed,mon (any of them, or none; default: all)", false, false,
+      "sat wed mon none"},
+     {"set", "NAME=VALUE", "a parameter of the computation by key or control name (zahlora-cli parameters)", false,
+      true},
+     {"only-after-3", nullptr, "CheckBox31: recompute only after a row with three or more hits"},
+     {"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"},
+     {"window-start", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
+     {"lock", "R=a,b,c,d,e,f", "row R (1..12) locked with six numbers", false, true},
+     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"}}};
+
+const cli::CommandSpec replaySpec{
+    "replay", "", 0, 0, "the history replay from a date (replay --help)",
+    "Takes every draw from the date on as a tip, prints each earlier draw sharing at least H main numbers as "
+    "\"hit: EARLIER of REPLAYED\", then the paragraphs of the report Test.rtf.",
+    {{"from", "DATE", "the first draw replayed, yyyy-mm-dd", true},
+     {"threshold", "H", "report earlier draws sharing at least H main numbers (default: 6)"},
+     {"days", "LIST", "weekday boxes: sat,wed,mon (any of them, or none; default: all)", false, false,
+      "sat wed mon none"},
+     {"yes", nullptr, "answer every hit with Yes; without it the first hit ends the replay (exit code 3, no report)"},
+     {"window-start", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
+     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"}}};
+
+const cli::CommandSpec filterCostSpec{
+    "filter-cost", "", 0, 0, "what each active filter rejects, of all combinations and of past draws",
+    "Prints, for every active check that looks at a tip alone, the share of all 8,145,060 combinations it "
+    "rejects now, the share it rejected on average at the draws of the window (each draw computed just before "
+    "it), the share of those draws it rejected with the exact 95 % range of a check without edge, and a verdict "
+    "only outside that range.",
+    {{"to", "DATE", "end of the statistics window, DateTimePicker1, yyyy-mm-dd (default: today)"},
+     {"from", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
+     {"days", "LIST", "weekday boxes: sat,wed,mon (any of them, or none; default: all)", false, false,
+      "sat wed mon none"},
+     {"set", "NAME=VALUE", "a parameter of the computation by key or control name (zahlora-cli parameters)", false,
+      true},
+     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"},
+     {"live", nullptr,
+      "only what the parameter page shows: each active check's name, the combinations it rejects now and their "
+      "share, then how many all checks together leave"}}};
+
 int runBacktestCommand(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << backtestUsage;
-        return 0;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, backtestSpec, arguments, parsed))
+        return *code;
     Options o;
-    const QStringList allowed{QStringLiteral("--from"),  QStringLiteral("--seed"),         QStringLiteral("--days"),
-                              QStringLiteral("--set"),   QStringLiteral("--only-after-3"), QStringLiteral("--today"),
-                              QStringLiteral("--lock"),  QStringLiteral("--window-start"), QStringLiteral("--lang")};
-    if (!parseOptions(context, arguments, allowed, backtestUsage, o))
+    if (!readOptions(context, backtestSpec, parsed, o))
         return 2;
-    if (!o.from || !o.seed) {
-        context.err << "backtest needs --from and --seed.\n" << backtestUsage;
-        return 2;
-    }
+    if (!o.from || !o.seed)
+        return cli::usageError(context, backtestSpec, QStringLiteral("backtest needs --from and --seed."));
     const auto loaded = load(context, o.language);
     if (!loaded)
         return 1;
@@ -218,8 +204,7 @@ int runBacktestCommand(CliContext &context, const QStringList &arguments)
     QString error;
     const auto input = backtestInput(loaded->file, values, &error);
     if (!input) {
-        context.err << error << '\n' << backtestUsage;
-        return 2;
+        return cli::usageError(context, backtestSpec, error);
     }
     ValueAnswers answers(values);
     Hooks hooks;
@@ -235,19 +220,14 @@ int runBacktestCommand(CliContext &context, const QStringList &arguments)
 
 int runReplayCommand(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << replayUsage;
-        return 0;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, replaySpec, arguments, parsed))
+        return *code;
     Options o;
-    const QStringList allowed{QStringLiteral("--from"), QStringLiteral("--threshold"),    QStringLiteral("--days"),
-                              QStringLiteral("--yes"),  QStringLiteral("--window-start"), QStringLiteral("--lang")};
-    if (!parseOptions(context, arguments, allowed, replayUsage, o))
+    if (!readOptions(context, replaySpec, parsed, o))
         return 2;
-    if (!o.from) {
-        context.err << "replay needs --from.\n" << replayUsage;
-        return 2;
-    }
+    if (!o.from)
+        return cli::usageError(context, replaySpec, QStringLiteral("replay needs --from."));
     if (o.threshold && !parseThreshold(*o.threshold)) {
         context.err << thresholdErrorText(*o.threshold) << '\n';
         return 2;
@@ -260,8 +240,7 @@ int runReplayCommand(CliContext &context, const QStringList &arguments)
     QString error;
     const auto input = replayInput(loaded->file, values, &error);
     if (!input) {
-        context.err << error << '\n' << replayUsage;
-        return 2;
+        return cli::usageError(context, replaySpec, error);
     }
     ValueAnswers answers(values, printedHits(o, context.out));
     Hooks hooks;
@@ -278,14 +257,11 @@ int runReplayCommand(CliContext &context, const QStringList &arguments)
 
 int runFilterCostCommand(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << filterCostUsage;
-        return 0;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, filterCostSpec, arguments, parsed))
+        return *code;
     Options o;
-    const QStringList allowed{QStringLiteral("--from"), QStringLiteral("--to"),   QStringLiteral("--days"),
-                              QStringLiteral("--set"),  QStringLiteral("--lang"), QStringLiteral("--live")};
-    if (!parseOptions(context, arguments, allowed, filterCostUsage, o))
+    if (!readOptions(context, filterCostSpec, parsed, o))
         return 2;
     const auto loaded = load(context, o.language);
     if (!loaded)
@@ -296,8 +272,7 @@ int runFilterCostCommand(CliContext &context, const QStringList &arguments)
     QString error;
     const auto input = filterCostInput(loaded->file, values, &error);
     if (!input) {
-        context.err << error << '\n' << filterCostUsage;
-        return 2;
+        return cli::usageError(context, filterCostSpec, error);
     }
     if (o.live) {
         const LiveFilterCost live = runLiveFilterCost(*input);

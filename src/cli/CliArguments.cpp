@@ -5,26 +5,25 @@
 
 namespace zahlora::cli {
 
-namespace {
-
-const char *const usage =
-    "usage: zahlora-cli generate [--seed N] [--to yyyy-mm-dd] [--from yyyy-mm-dd] [--days LIST]\n"
-    "                            [--set NAME=VALUE]... [--lock R=a,b,c,d,e,f]...\n"
-    "                            [--stored [--store FILE]] [--out FILE.tlt]\n"
-    "  --seed N        seed of the random generator (default: from the clock)\n"
-    "  --to DATE       end of the statistics window, DateTimePicker1 (default: today)\n"
-    "  --from DATE     start of the statistics window, DateTimePicker2 (default: 2005-04-02)\n"
-    "  --days LIST     weekday boxes, any of sat,wed,mon separated by commas (default: all)\n"
-    "  --set NAME=V    a parameter of the computation by key or control name: a check box\n"
-    "                  takes 0 or 1 (no-hit-in-window=0, CheckBox9=0), a spin button a\n"
-    "                  position (tips=12, UpDown8=12); zahlora-cli parameters lists them\n"
-    "  --lock R=NUMS   row R (1..12) locked with six numbers 1..45\n"
-    "  --stored        start from the parameters, weekday boxes and start date kept in the\n"
-    "                  settings store instead of the design values (--set still overrides)\n"
-    "  --store FILE    the settings store to read with --stored (default: the user's)\n"
-    "  --out FILE      also write the computed sheet as a tip file (twelve lines)\n";
-
-} // namespace
+const CommandSpec generateSpec{
+    "generate", "", 0, 0, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)",
+    "Computes a sheet of tips as \"Tipps berechnen\" does and prints the seed, the twelve rows, the runs and "
+    "the status; the same arguments and seed give the same sheet.",
+    {{"seed", "N", "seed of the random generator (default: from the clock)"},
+     {"to", "DATE", "end of the statistics window, DateTimePicker1, yyyy-mm-dd (default: today)"},
+     {"from", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
+     {"days", "LIST", "weekday boxes, any of sat,wed,mon separated by commas, or none (default: all)", false, false,
+      "sat wed mon none"},
+     {"set", "NAME=VALUE",
+      "a parameter of the computation by key or control name: a check box takes 0 or 1 (no-hit-in-window=0, "
+      "CheckBox9=0), a spin button a position (tips=12, UpDown8=12); zahlora-cli parameters lists them",
+      false, true},
+     {"lock", "R=a,b,c,d,e,f", "row R (1..12) locked with six numbers 1..45", false, true},
+     {"stored", nullptr,
+      "start from the parameters, weekday boxes and start date kept in the settings store instead of the design "
+      "values (--set still overrides)"},
+     {"store", "FILE", "the settings store to read with --stored (default: the user's)"},
+     {"out", "FILE.tlt", "also write the computed sheet as a tip file (twelve lines)"}}};
 
 bool parseLockedRow(const QString &text, TipSheet &sheet, QString *errorText)
 {
@@ -81,12 +80,7 @@ bool parseDays(const QString &text, WeekdaySelection &days, QString *error)
     return true;
 }
 
-QString generateUsage()
-{
-    return QString::fromLatin1(usage);
-}
-
-std::optional<GenerateOptions> parseGenerateArguments(const QStringList &arguments, QString *error)
+std::optional<GenerateOptions> generateOptions(const ParsedArguments &parsed, QString *error)
 {
     GenerateOptions options;
     auto fail = [&](const QString &message) -> std::optional<GenerateOptions> {
@@ -94,50 +88,61 @@ std::optional<GenerateOptions> parseGenerateArguments(const QStringList &argumen
             *error = message;
         return std::nullopt;
     };
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == QLatin1String("--stored")) {
-            options.stored = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size())
-            return fail(QStringLiteral("%1 without a value.\n").arg(option) + generateUsage());
-        const QString value = arguments[++i];
-        if (option == QLatin1String("--seed")) {
-            bool ok = false;
-            const qint64 v = value.toLongLong(&ok);
-            if (!ok || v < -2147483648LL || v > 4294967295LL)
-                return fail(QStringLiteral("--seed takes a whole number of 32 bits, not '%1'.").arg(value));
-            options.seed = static_cast<quint32>(v);
-        } else if (option == QLatin1String("--to") || option == QLatin1String("--from")) {
+    for (const QString &value : parsed.values("seed")) {
+        bool ok = false;
+        const qint64 v = value.toLongLong(&ok);
+        if (!ok || v < -2147483648LL || v > 4294967295LL)
+            return fail(QStringLiteral("--seed takes a whole number of 32 bits, not '%1'.").arg(value));
+        options.seed = static_cast<quint32>(v);
+    }
+    for (const char *name : {"to", "from"}) {
+        for (const QString &value : parsed.values(name)) {
             const QDate date = drawdate::parseIso(value);
             if (!date.isValid())
-                return fail(QStringLiteral("%1 takes a date yyyy-mm-dd, not '%2'.").arg(option, value));
-            (option == QLatin1String("--to") ? options.to : options.from) = date;
-        } else if (option == QLatin1String("--days")) {
-            QString why;
-            WeekdaySelection days;
-            if (!parseDays(value, days, &why))
-                return fail(why);
-            options.days = days;
-        } else if (option == QLatin1String("--set")) {
-            GenerationParameters check;
-            if (auto why = parameters::setFromText(check, value))
-                return fail(QStringLiteral("--set %1: %2").arg(value, *why));
-            options.assignments << value;
-        } else if (option == QLatin1String("--store")) {
-            options.storePath = value;
-        } else if (option == QLatin1String("--out")) {
-            options.outPath = value;
-        } else if (option == QLatin1String("--lock")) {
-            QString why;
-            if (!parseLockedRow(value, options.locks, &why))
-                return fail(why);
-        } else {
-            return fail(QStringLiteral("Unknown option '%1'.\n").arg(option) + generateUsage());
+                return fail(QStringLiteral("--%1 takes a date yyyy-mm-dd, not '%2'.").arg(QLatin1String(name), value));
+            (qstrcmp(name, "to") == 0 ? options.to : options.from) = date;
         }
     }
+    for (const QString &value : parsed.values("days")) {
+        QString why;
+        WeekdaySelection days;
+        if (!parseDays(value, days, &why))
+            return fail(why);
+        options.days = days;
+    }
+    for (const QString &value : parsed.values("set")) {
+        GenerationParameters check;
+        if (auto why = parameters::setFromText(check, value))
+            return fail(QStringLiteral("--set %1: %2").arg(value, *why));
+        options.assignments << value;
+    }
+    for (const QString &value : parsed.values("lock")) {
+        QString why;
+        if (!parseLockedRow(value, options.locks, &why))
+            return fail(why);
+    }
+    options.stored = parsed.isSet("stored");
+    if (parsed.isSet("store"))
+        options.storePath = parsed.value("store");
+    options.outPath = parsed.value("out");
     return options;
+}
+
+std::optional<GenerateOptions> parseGenerateArguments(const QStringList &arguments, QString *error)
+{
+    ParsedArguments parsed;
+    QString why;
+    if (!parsed.parse(generateSpec, arguments, &why)) {
+        if (error)
+            *error = why + QLatin1Char('\n') + helpText(generateSpec);
+        return std::nullopt;
+    }
+    if (parsed.helpRequested()) {
+        if (error)
+            *error = helpText(generateSpec);
+        return std::nullopt;
+    }
+    return generateOptions(parsed, error);
 }
 
 } // namespace zahlora::cli

@@ -3,6 +3,8 @@
 // The argument parsers of zahlora-cli, apart from the commands that act on them, so that they
 // can be tested and fuzzed without starting a process.
 
+#include "CommandLine.h"
+
 #include "history/DrawWindow.h"
 #include "sheet/TipSheet.h"
 
@@ -38,10 +40,15 @@ struct GenerateOptions
     friend bool operator==(const GenerateOptions &, const GenerateOptions &) = default;
 };
 
-QString generateUsage();
+// The arguments and options `generate` takes.
+extern const CommandSpec generateSpec;
 
-// Parses the words after "generate" (without "--help", which the command answers first). On a
-// bad argument returns nullopt and *error holds the message to print.
+// The options of `generate` from its parsed arguments. On a value it does not take returns
+// nullopt and *error holds the message to print.
+std::optional<GenerateOptions> generateOptions(const ParsedArguments &parsed, QString *error);
+
+// Parses the words after "generate" and reads its options. On a bad argument returns nullopt
+// and *error holds the message to print (for "--help": the help).
 std::optional<GenerateOptions> parseGenerateArguments(const QStringList &arguments, QString *error);
 
 } // namespace zahlora::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,22 @@ struct CliContext
 
 // A command reads its own arguments (the words after its name) and returns the exit code.
 using CliCommand = int (*)(CliContext &context, const QStringList &arguments);
+
+// The commands in the order the help lists them: each one's table of arguments and options
+// (defined beside its code) and its code.
+struct CliCommandEntry
+{
+    const zahlora::cli::CommandSpec &spec;
+    CliCommand run;
+};
+const std::vector<CliCommandEntry> &cliCommands();
+
+// The options before the command (--home, --today), for the help, the man page and the completion.
+const zahlora::cli::CommandSpec &cliGlobalOptions();
+
+extern const zahlora::cli::CommandSpec infoSpec, importCsvSpec, exportCsvSpec, statsSpec, settingsSpec, evaluateSpec,
+    parametersSpec, basketSpec, fillScriptSpec, backtestSpec, replaySpec, filterCostSpec, updateSpec,
+    rebuildSpec, enterSpec, deleteSpec, verifySpec, homeSpec;
 
 int runInfo(CliContext &context, const QStringList &arguments);
 int runImportCsv(CliContext &context, const QStringList &arguments);

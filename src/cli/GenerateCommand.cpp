@@ -20,12 +20,11 @@ using namespace zahlora;
 
 int runGenerate(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << cli::generateUsage();
-        return 0;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, cli::generateSpec, arguments, parsed))
+        return *code;
     QString parseError;
-    const auto options = cli::parseGenerateArguments(arguments, &parseError);
+    const auto options = cli::generateOptions(parsed, &parseError);
     if (!options) {
         context.err << parseError << '\n';
         return 2;

@@ -22,8 +22,8 @@ using namespace zahlora::handover;
 
 namespace {
 
-// The options of one command: "--name VALUE" or "--name=VALUE" for those that take a value,
-// "--name" alone for switches; everything else is positional.
+// The options of one command as the bodies use them: values by "--name", the switches given,
+// and the plain arguments.
 struct Options
 {
     QMap<QString, QString> values;
@@ -31,34 +31,20 @@ struct Options
     QStringList positional;
 };
 
-bool parseOptions(const QStringList &arguments, const QStringList &valued, const QStringList &flags, Options &options,
-                  QString &error)
+Options optionsOf(const cli::CommandSpec &command, const cli::ParsedArguments &parsed)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (!a.startsWith(QLatin1String("--"))) {
-            options.positional << a;
+    Options options;
+    for (const cli::OptionSpec &o : command.options) {
+        if (!parsed.isSet(o.name))
             continue;
-        }
-        const qsizetype eq = a.indexOf(QLatin1Char('='));
-        const QString name = eq < 0 ? a : a.left(eq);
-        if (flags.contains(name) && eq < 0) {
+        const QString name = QStringLiteral("--") + QLatin1String(o.name);
+        if (o.valueName)
+            options.values[name] = parsed.value(o.name);
+        else
             options.switches << name;
-        } else if (valued.contains(name)) {
-            if (eq >= 0) {
-                options.values[name] = a.mid(eq + 1);
-            } else if (i + 1 < arguments.size()) {
-                options.values[name] = arguments[++i];
-            } else {
-                error = QStringLiteral("%1 without a value.").arg(name);
-                return false;
-            }
-        } else {
-            error = QStringLiteral("Unknown option '%1'.").arg(a);
-            return false;
-        }
     }
-    return true;
+    options.positional = parsed.positional();
+    return options;
 }
 
 // The tip sheet: from a tip file, or as the window would show it after a start (the stored
@@ -90,43 +76,40 @@ QMap<QString, QVariant> storedValues(CliContext &context, const Options &options
     return values;
 }
 
-const char basketUsage[] =
-    "usage: zahlora-cli basket [--site URL] [--tips FILE.tlt] [--per-sheet N] [--page] [--store FILE]\n"
-    "                          [--deadline SECONDS]\n"
-    "  Asks the maker's web site for the shop's basket address, appends the tips as the twelve box\n"
-    "  items and prints the address (with --page: writes tipp.htm into the program folder and prints\n"
-    "  its path). An error answer carrying a message is saved as Meldung.htm, whose path is printed\n"
-    "  (exit 1). The site, the proxy, the number of tips per sheet and the tips default to the\n"
-    "  values in the settings store (--store FILE, default: the user's). An answer that does not\n"
-    "  arrive whole within the deadline (default: the setting DeadlineSpin, 30 s; redirects\n"
-    "  included) opens nothing (exit 1).\n";
-
-const char fillUsage[] =
-    "usage: zahlora-cli fill-script SCRIPT [--tips FILE.tlt] [--lottery saturday|wednesday] [--out FILE]\n"
-    "                               [--store FILE]\n"
-    "  Fills the placeholders of a click script with the tips ([Z1_1] .. [Z6_12], [SA],\n"
-    "  [MELDUNGFERTIG]) and prints it, or writes it to FILE. The tips default to the sheet kept in\n"
-    "  the settings store (--store FILE, default: the user's).\n";
-
 } // namespace
+
+const cli::CommandSpec basketSpec{
+    "basket", "", 0, 0, "the shop basket address for the tips (basket --help: options)",
+    "Asks the maker's web site for the shop's basket address, appends the tips as the twelve box items and "
+    "prints the address (with --page: writes tipp.htm into the program folder and prints its path). An error "
+    "answer carrying a message is saved as Meldung.htm, whose path is printed (exit 1). The site, the proxy, "
+    "the number of tips per sheet and the tips default to the values in the settings store. An answer that "
+    "does not arrive whole within the deadline opens nothing (exit 1).",
+    {{"site", "URL", "the maker's web site (default: the setting URLEdit)"},
+     {"tips", "FILE.tlt", "the tips of this tip file (default: the sheet kept in the settings store)"},
+     {"per-sheet", "N", "tips per sheet, 1..12 (default: the setting UpDown8)"},
+     {"page", nullptr, "write the redirect page tipp.htm into the program folder and print its path"},
+     {"store", "FILE", "the settings store to read (default: the user's)"},
+     {"deadline", "SECONDS",
+      "the whole exchange's deadline, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"}}};
+
+const cli::CommandSpec fillScriptSpec{
+    "fill-script", "SCRIPT", 1, 1, "a click script filled with the tips (fill-script --help: options)",
+    "Fills the placeholders of a click script with the tips ([Z1_1] .. [Z6_12], [SA], [MELDUNGFERTIG]) and "
+    "prints it in its own encoding, or writes it to FILE.",
+    {{"tips", "FILE.tlt", "the tips of this tip file (default: the sheet kept in the settings store)"},
+     {"lottery", "LOTTERY", "saturday or wednesday: what [SA] says (default: saturday)", false, false,
+      "saturday wednesday"},
+     {"out", "FILE", "write the filled script to FILE instead of standard output"},
+     {"store", "FILE", "the settings store to read (default: the user's)"}},
+    true};
 
 int runBasket(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << basketUsage;
-        return 0;
-    }
-    Options options;
-    QString error;
-    if (!parseOptions(arguments,
-                      {QStringLiteral("--site"), QStringLiteral("--tips"), QStringLiteral("--per-sheet"),
-                       QStringLiteral("--store"), QStringLiteral("--deadline")},
-                      {QStringLiteral("--page")}, options, error)
-        || !options.positional.isEmpty()) {
-        context.err << (error.isEmpty() ? QStringLiteral("basket takes no plain arguments.") : error) << '\n'
-                    << basketUsage;
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, basketSpec, arguments, parsed))
+        return *code;
+    const Options options = optionsOf(basketSpec, parsed);
 
     const QMap<QString, QVariant> stored = storedValues(context, options);
     basket::Input input;
@@ -186,20 +169,11 @@ int runBasket(CliContext &context, const QStringList &arguments)
 
 int runFillScript(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << fillUsage;
-        return 0;
-    }
-    Options options;
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, fillScriptSpec, arguments, parsed))
+        return *code;
+    const Options options = optionsOf(fillScriptSpec, parsed);
     QString error;
-    if (!parseOptions(arguments,
-                      {QStringLiteral("--tips"), QStringLiteral("--lottery"), QStringLiteral("--out"),
-                       QStringLiteral("--store")},
-                      {}, options, error)
-        || options.positional.size() != 1) {
-        context.err << (error.isEmpty() ? QStringLiteral("Give one script.") : error) << '\n' << fillUsage;
-        return 2;
-    }
     const QString lotteryText = options.values.value(QStringLiteral("--lottery"), QStringLiteral("saturday")).toLower();
     script::Lottery lottery = script::Lottery::Saturday;
     if (lotteryText == QLatin1String("wednesday"))

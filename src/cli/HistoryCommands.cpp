@@ -13,6 +13,30 @@
 
 using namespace zahlora;
 
+const cli::CommandSpec infoSpec{
+    "info", "", 0, 0, "number of draws and the dates of the first and the last",
+    "Prints \"records: N\", \"first: yyyy-mm-dd\", \"last: yyyy-mm-dd\" and \"skipped: N\", the records of the "
+    "draw file that are not draws.",
+    {}};
+
+const cli::CommandSpec homeSpec{
+    "home", "", 0, 0, "the program's Home (where the draw file and the program's files live) and how it was chosen",
+    "Prints \"home: FOLDER\", \"mode: given|portable|per-user\", \"draw file: PATH\" and a \"data: FOLDER\" line for "
+    "each folder searched for the read-only data (languages, guides, sound, sample script).",
+    {}};
+
+const cli::CommandSpec importCsvSpec{
+    "import-csv", "FILE", 1, 1, "replace the draw file with the draws of a CSV file",
+    "Replaces the draw file with the draws of a CSV file (header date,n1,n2,n3,n4,n5,n6,s1,s2, optionally "
+    "d1..d6 with the Super 66 digits). A CSV with a bad line or without any draw is refused with the "
+    "line's number, and nothing is written.",
+    {}, true};
+
+const cli::CommandSpec exportCsvSpec{
+    "export-csv", "[FILE]", 0, 1, "write the draw file as CSV (to standard output without FILE)",
+    "Writes the draws of the draw file as CSV to FILE, or to standard output without FILE.",
+    {}, true};
+
 QString CliContext::drawFilePath() const
 {
     return QDir(home).filePath(DrawFile::defaultFileName());
@@ -30,10 +54,9 @@ QString CliContext::dataFile(const QString &relative) const
 
 int runHome(CliContext &context, const QStringList &arguments)
 {
-    if (!arguments.isEmpty()) {
-        context.err << "usage: zahlora-cli home\n";
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, homeSpec, arguments, parsed))
+        return *code;
     context.out << "home: " << QDir::toNativeSeparators(context.home) << '\n';
     context.out << "mode: " << context.homeMode << '\n';
     context.out << "draw file: " << QDir::toNativeSeparators(context.drawFilePath()) << '\n';
@@ -44,10 +67,9 @@ int runHome(CliContext &context, const QStringList &arguments)
 
 int runInfo(CliContext &context, const QStringList &arguments)
 {
-    if (!arguments.isEmpty()) {
-        context.err << "usage: zahlora-cli info\n";
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, infoSpec, arguments, parsed))
+        return *code;
     DrawFile file(context.drawFilePath());
     const auto records = file.readAll();
     if (!records) {
@@ -67,12 +89,12 @@ int runInfo(CliContext &context, const QStringList &arguments)
     return 0;
 }
 
-int runImportCsv(CliContext &context, const QStringList &arguments)
+int runImportCsv(CliContext &context, const QStringList &words)
 {
-    if (arguments.size() != 1) {
-        context.err << "usage: zahlora-cli import-csv FILE\n";
-        return 2;
-    }
+    cli::ParsedArguments given;
+    if (const auto code = cli::readArguments(context, importCsvSpec, words, given))
+        return *code;
+    const QStringList arguments = given.positional();
     QString reason;
     const auto text = inputfile::read(arguments.first(), inputfile::MaxSize, &reason);
     if (!text) {
@@ -96,12 +118,12 @@ int runImportCsv(CliContext &context, const QStringList &arguments)
     return 0;
 }
 
-int runExportCsv(CliContext &context, const QStringList &arguments)
+int runExportCsv(CliContext &context, const QStringList &words)
 {
-    if (arguments.size() > 1) {
-        context.err << "usage: zahlora-cli export-csv [FILE]\n";
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, exportCsvSpec, words, parsed))
+        return *code;
+    const QStringList arguments = parsed.positional();
     DrawFile file(context.drawFilePath());
     if (!arguments.isEmpty() && file.isSameFile(arguments.first())) {
         context.err << "'" << arguments.first() << "' is the draw file itself; write the CSV elsewhere.\n";

@@ -8,26 +8,18 @@
 
 using namespace zahlora;
 
-namespace {
-
-const char *const usage =
-    "usage: zahlora-cli parameters\n"
-    "  One line per parameter of the computation: KEY CONTROL DESIGN MIN MAX description.\n"
-    "  generate --set takes the key or the control name (--set no-hit-in-window=0 is\n"
-    "  --set CheckBox9=0); a check box takes 0 or 1, a spin button a position MIN..MAX.\n";
-
-} // namespace
+const cli::CommandSpec parametersSpec{
+    "parameters", "", 0, 0, "list the parameters of the computation that generate --set takes",
+    "One line per parameter of the computation: KEY CONTROL DESIGN MIN MAX description. generate --set takes "
+    "the key or the control name (--set no-hit-in-window=0 is --set CheckBox9=0); a check box takes 0 or 1, a "
+    "spin button a position MIN..MAX.",
+    {}};
 
 int runParameters(CliContext &context, const QStringList &arguments)
 {
-    if (arguments.contains(QLatin1String("--help"))) {
-        context.out << usage;
-        return 0;
-    }
-    if (!arguments.isEmpty()) {
-        context.err << "parameters takes no arguments.\n" << usage;
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, parametersSpec, arguments, parsed))
+        return *code;
     qsizetype keyWidth = 0;
     qsizetype controlWidth = 0;
     for (const parameters::Parameter &p : parameters::all()) {

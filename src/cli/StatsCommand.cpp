@@ -9,7 +9,6 @@
 #include "i18n/LanguageFiles.h"
 #include "statistics/Statistics.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,43 +31,41 @@ bool parseDate(const QString &text, const char *option, QDate &date, QTextStream
     return true;
 }
 
-QString kindList()
+QStringList kindNames()
 {
     QStringList names;
     for (statistics::Kind kind : statistics::allKinds)
         names.append(statistics::kindName(kind));
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
 } // namespace
 
+const cli::CommandSpec statsSpec{
+    "stats", "KIND", 1, 1,
+    "a statistic of the draw history: KIND [--from D] [--to D] [--days sat,wed,mon] [--lang CODE]",
+    "Prints one statistic of the draws in the statistics window as the chart shows it: X,Y lines, "
+    "\"axis: MIN MAX\" or \"axis: auto\", \"title: ...\".",
+    {{"from", "DATE", "start of the statistics window, yyyy-mm-dd (default: 2005-04-02)"},
+     {"to", "DATE", "end of the statistics window, yyyy-mm-dd (default: today)"},
+     {"days", "LIST", "weekdays, any of sat,wed,mon separated by commas, or none (default: all)", false, false,
+      "sat wed mon none"},
+     {"lang", "CODE", "language of the titles and labels (default: de)", false, false, "de en fr sp id ru"}},
+    false, kindNames};
+
 int runStats(CliContext &context, const QStringList &arguments)
 {
-    const QString usage = QStringLiteral(
-        "usage: zahlora-cli stats KIND [--from yyyy-mm-dd] [--to yyyy-mm-dd] [--days sat,wed,mon] [--lang CODE]\n"
-        "KIND: %1\n").arg(kindList());
-
-    QCommandLineParser parser;
-    const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("date"));
-    const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("date"));
-    const QCommandLineOption daysOption(QStringLiteral("days"), QString(), QStringLiteral("list"));
-    const QCommandLineOption langOption(QStringLiteral("lang"), QString(), QStringLiteral("code"),
-                                        QStringLiteral("de"));
-    parser.addOptions({fromOption, toOption, daysOption, langOption});
-    if (!parser.parse(QStringList{QStringLiteral("stats")} + arguments)) {
-        context.err << parser.errorText() << '\n' << usage;
-        return 2;
-    }
-    if (parser.positionalArguments().size() != 1) {
-        context.err << usage;
-        return 2;
-    }
-    const QString kindText = parser.positionalArguments().first();
+    cli::ParsedArguments parser;
+    if (const auto code = cli::readArguments(context, statsSpec, arguments, parser))
+        return *code;
+    const char *const fromOption = "from";
+    const char *const toOption = "to";
+    const char *const daysOption = "days";
+    const char *const langOption = "lang";
+    const QString kindText = parser.positional().first();
     const auto kind = statistics::kindFromName(kindText);
-    if (!kind) {
-        context.err << "Unknown statistic '" << kindText << "'.\n" << usage;
-        return 2;
-    }
+    if (!kind)
+        return cli::usageError(context, statsSpec, QStringLiteral("Unknown statistic '%1'.").arg(kindText));
 
     QDate from = settings::startDateDesign();
     QDate to = context.today;
@@ -89,7 +86,7 @@ int runStats(CliContext &context, const QStringList &arguments)
                     << ": the window would hold no day\n";
         return 2;
     }
-    const QString lang = parser.value(langOption);
+    const QString lang = parser.isSet(langOption) ? parser.value(langOption) : QStringLiteral("de");
     static const QRegularExpression languageCode(QStringLiteral("^[A-Za-z]{1,8}$"));
     if (!languageCode.match(lang).hasMatch()) {
         context.err << "--lang: '" << lang << "' is not a language code\n";

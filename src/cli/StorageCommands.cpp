@@ -19,25 +19,6 @@ using namespace zahlora;
 
 namespace {
 
-// "--name VALUE" or "--name=VALUE" at arguments[i]; advances i past the value.
-bool takeOption(const QStringList &arguments, qsizetype &i, const QString &name, QString &value, bool &missing)
-{
-    const QString &a = arguments[i];
-    if (a == name) {
-        if (i + 1 >= arguments.size()) {
-            missing = true;
-            return true;
-        }
-        value = arguments[++i];
-        return true;
-    }
-    if (a.startsWith(name + QLatin1Char('='))) {
-        value = a.mid(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
 void printLine(QTextStream &out, const QString &name, const StoredValue &value)
 {
     out << name << ' ' << StoredValue::typeName(value.type()) << ' ' << value.displayText() << '\n';
@@ -45,17 +26,25 @@ void printLine(QTextStream &out, const QString &name, const StoredValue &value)
 
 } // namespace
 
+const cli::CommandSpec settingsSpec{
+    "settings", "", 0, 0, "print the stored settings as NAME TYPE VALUE lines (read-only)",
+    "Prints the values of the settings store as NAME TYPE VALUE lines, the program's values first in the "
+    "order it loads them; it changes nothing.",
+    {{"store", "FILE", "the settings store to read (default: the user's)"}}};
+
+const cli::CommandSpec evaluateSpec{
+    "evaluate", "ROW...", 0, -1, "evaluate tip rows or a tip file against the draw of a date",
+    "Evaluates up to twelve rows, or the rows of a tip file, against the draw of a date. ROW: six numbers "
+    "separated by commas, an empty item for an empty field (e.g. 5,12,19,30,41,44).",
+    {{"date", "DATE", "the draw of this date, yyyy-mm-dd, or the one before it (default: today)"},
+     {"tips", "FILE.tlt", "the rows of this tip file instead of ROW..."}}};
+
 int runSettings(CliContext &context, const QStringList &arguments)
 {
-    const QString usage = QStringLiteral("usage: zahlora-cli settings [--store FILE]\n");
-    QString path = SettingsStore::defaultFilePath();
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        bool missing = false;
-        if (takeOption(arguments, i, QStringLiteral("--store"), path, missing) && !missing)
-            continue;
-        context.err << usage;
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, settingsSpec, arguments, parsed))
+        return *code;
+    const QString path = parsed.isSet("store") ? parsed.value("store") : SettingsStore::defaultFilePath();
 
     SettingsStore store(path);
     store.load();
@@ -81,32 +70,14 @@ int runSettings(CliContext &context, const QStringList &arguments)
 
 int runEvaluate(CliContext &context, const QStringList &arguments)
 {
-    const QString usage = QStringLiteral(
-        "usage: zahlora-cli evaluate [--date yyyy-mm-dd] [--tips FILE.tlt] ROW...\n"
-        "  ROW: six numbers separated by commas, an empty item for an empty field (e.g. 5,12,19,30,41,44)\n");
-    QString dateText;
-    QString tipsPath;
-    QStringList rows;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        bool missing = false;
-        if (takeOption(arguments, i, QStringLiteral("--date"), dateText, missing)
-            || takeOption(arguments, i, QStringLiteral("--tips"), tipsPath, missing)) {
-            if (missing) {
-                context.err << usage;
-                return 2;
-            }
-            continue;
-        }
-        if (arguments[i].startsWith(QLatin1String("--"))) {
-            context.err << "Unknown option '" << arguments[i] << "'.\n" << usage;
-            return 2;
-        }
-        rows << arguments[i];
-    }
-    if (rows.isEmpty() == tipsPath.isEmpty()) {
-        context.err << "Give either rows or --tips.\n" << usage;
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, evaluateSpec, arguments, parsed))
+        return *code;
+    const QString dateText = parsed.value("date");
+    const QString tipsPath = parsed.value("tips");
+    const QStringList rows = parsed.positional();
+    if (rows.isEmpty() == tipsPath.isEmpty())
+        return cli::usageError(context, evaluateSpec, QStringLiteral("Give either rows or --tips."));
     if (rows.size() > TipSheet::Rows) {
         context.err << "The sheet has " << TipSheet::Rows << " rows; " << rows.size() << " were given.\n";
         return 2;
@@ -126,8 +97,8 @@ int runEvaluate(CliContext &context, const QStringList &arguments)
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList items = rows[r].split(QLatin1Char(','));
         if (items.size() != TipSheet::Fields) {
-            context.err << "Row " << r + 1 << " '" << rows[r] << "' does not hold six items.\n" << usage;
-            return 2;
+            return cli::usageError(context, evaluateSpec,
+                                   QStringLiteral("Row %1 '%2' does not hold six items.").arg(QString::number(r + 1), rows[r]));
         }
         for (int f = 0; f < TipSheet::Fields; ++f) {
             const QString item = items[f].trimmed();

@@ -35,66 +35,29 @@ struct UpdateOptions
     QDate today;
     QDate from;
     int deadlineSeconds = 0;   // 0: the stored setting
-    bool help = false;
 };
 
-const char updateUsage[] =
-    "usage: zahlora-cli update [--site URL] [--today yyyy-mm-dd] [--deadline SECONDS]\n"
-    "  Asks the site for every draw date after the newest stored draw up to today and appends\n"
-    "  the draws it sends: one line per date (\"D: stored N\", \"D: noch nicht da\",\n"
-    "  \"D: failed CODE REASON\"), then \"stored: N\". An answer that does not arrive whole\n"
-    "  within the deadline (default: the setting DeadlineSpin, 30 s; redirects included), a\n"
-    "  line that is no draw, or a site that cannot be reached ends the update with exit code 1;\n"
-    "  what was stored before stays. The site and the proxy come from the settings store\n"
-    "  unless --site is given.\n";
-
-const char rebuildUsage[] =
-    "usage: zahlora-cli rebuild --from yyyy-mm-dd [--site URL] [--today yyyy-mm-dd] [--deadline SECONDS]\n"
-    "  Builds the draw file anew from the draws after D, as update asks for them; the old file\n"
-    "  stays until the end, and stays for good when nothing was stored.\n";
-
-// Reads --site, --today, --deadline and (when allowed) --from; false with a message on a bad
-// argument.
-bool readUpdateOptions(const QStringList &arguments, bool allowFrom, UpdateOptions &o, QString *error)
+// Reads --site, --today, --deadline and (rebuild) --from; false with a message on a bad value.
+bool readUpdateOptions(const cli::ParsedArguments &parsed, UpdateOptions &o, QString *error)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-            continue;
-        }
-        QString name = a;
-        QString value;
-        const qsizetype eq = a.indexOf(QLatin1Char('='));
-        if (a.startsWith(QLatin1String("--")) && eq > 0) {
-            name = a.left(eq);
-            value = a.mid(eq + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[i + 1];
-            ++i;
-        } else {
-            *error = QStringLiteral("'%1' needs a value.").arg(a);
+    if (parsed.isSet("site"))
+        o.site = parsed.value("site");
+    for (const QString &value : parsed.values("deadline")) {
+        bool ok = false;
+        o.deadlineSeconds = value.toInt(&ok);
+        if (!ok || o.deadlineSeconds < 1 || o.deadlineSeconds > 3600) {
+            *error = QStringLiteral("--deadline: \"%1\" is not a number of seconds from 1 to 3600.").arg(value);
             return false;
         }
-        if (name == QLatin1String("--site")) {
-            o.site = value;
-        } else if (name == QLatin1String("--deadline")) {
-            bool ok = false;
-            o.deadlineSeconds = value.toInt(&ok);
-            if (!ok || o.deadlineSeconds < 1 || o.deadlineSeconds > 3600) {
-                *error = QStringLiteral("--deadline: \"%1\" is not a number of seconds from 1 to 3600.").arg(value);
-                return false;
-            }
-        } else if (name == QLatin1String("--today") || (allowFrom && name == QLatin1String("--from"))) {
+    }
+    for (const char *name : {"today", "from"}) {
+        for (const QString &value : parsed.values(name)) {
             const QDate d = drawdate::parseIso(value);
             if (!d.isValid()) {
-                *error = QStringLiteral("%1: \"%2\" is not a date yyyy-mm-dd.").arg(name, value);
+                *error = QStringLiteral("--%1: \"%2\" is not a date yyyy-mm-dd.").arg(QLatin1String(name), value);
                 return false;
             }
-            (name == QLatin1String("--today") ? o.today : o.from) = d;
-        } else {
-            *error = QStringLiteral("Unknown argument '%1'.").arg(a);
-            return false;
+            (qstrcmp(name, "today") == 0 ? o.today : o.from) = d;
         }
     }
     return true;
@@ -172,54 +135,86 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
 
 } // namespace
 
+const cli::CommandSpec updateSpec{
+    "update", "", 0, 0, "fetch the draws after the newest one from the site (update --help: options)",
+    "Asks the site for every draw date after the newest stored draw up to today and appends the draws it "
+    "sends: one line per date (\"D: stored N\", \"D: noch nicht da\", \"D: failed CODE REASON\"), then "
+    "\"stored: N\". An answer that does not arrive whole within the deadline, a line that is no draw, or a "
+    "site that cannot be reached ends the update with exit code 1; what was stored before stays. The site "
+    "and the proxy come from the settings store unless --site is given.",
+    {{"site", "URL", "the maker's web site (default: the setting URLEdit)"},
+     {"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"},
+     {"deadline", "SECONDS",
+      "the deadline of each request, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"}}};
+
+const cli::CommandSpec rebuildSpec{
+    "rebuild", "", 0, 0, "build the draw file anew from the site: --from D (rebuild --help: options)",
+    "Builds the draw file anew from the draws after D, as update asks for them; the old file stays until the "
+    "end, and stays for good when nothing was stored or a failure ended the rebuild.",
+    {{"from", "DATE", "the draw to start from, yyyy-mm-dd", true},
+     {"site", "URL", "the maker's web site (default: the setting URLEdit)"},
+     {"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"},
+     {"deadline", "SECONDS",
+      "the deadline of each request, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"}}};
+
+const cli::CommandSpec enterSpec{
+    "enter", "DATE N1 N2 N3 N4 N5 N6 Z S [DDDDDD]", 9, 10, "enter or correct a draw: D N1 N2 N3 N4 N5 N6 Z S [DDDDDD]",
+    "Enters or corrects the draw of DATE (yyyy-mm-dd, 1900-01-01 .. 2100-12-31): six main numbers, two "
+    "supplementary numbers and optionally the six Super 66 digits. Prints \"D: appended\", \"D: inserted\" "
+    "or \"D: replaced\".",
+    {}};
+
+const cli::CommandSpec deleteSpec{
+    "delete", "DATE", 1, 1, "delete every draw of a date: D",
+    "Deletes every record of DATE (yyyy-mm-dd) and prints \"D: deleted N\"; every other record stays byte for "
+    "byte.",
+    {}};
+
+const cli::CommandSpec verifySpec{
+    "verify", "", 0, 0, "check the draw file: order, repeated dates, weekdays, missing Saturdays, ranges",
+    "Prints \"records: N\", then one finding a line: damaged records, dates out of order or repeated, draws on "
+    "a day without a draw, missing Saturdays, numbers out of range, supplementary numbers that repeat each "
+    "other or a main number; exit code 1 when there is any.",
+    {}};
+
 int runUpdate(CliContext &context, const QStringList &arguments)
 {
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, updateSpec, arguments, parsed))
+        return *code;
     UpdateOptions o;
     o.today = context.today;
     QString error;
-    if (!readUpdateOptions(arguments, false, o, &error)) {
-        context.err << error << '\n' << updateUsage;
-        return 2;
-    }
-    if (o.help) {
-        context.out << updateUsage;
-        return 0;
-    }
+    if (!readUpdateOptions(parsed, o, &error))
+        return cli::usageError(context, updateSpec, error);
     return runDrawUpdate(context, DrawUpdate::Origin::OnDemand, o);
 }
 
 int runRebuild(CliContext &context, const QStringList &arguments)
 {
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, rebuildSpec, arguments, parsed))
+        return *code;
     UpdateOptions o;
     o.today = context.today;
     QString error;
-    const bool read = readUpdateOptions(arguments, true, o, &error);
-    if (read && o.help) {
-        context.out << rebuildUsage;
-        return 0;
-    }
-    if (!read || !o.from.isValid()) {
-        if (!error.isEmpty())
-            context.err << error << '\n';
-        context.err << rebuildUsage;
-        return 2;
-    }
+    if (!readUpdateOptions(parsed, o, &error))
+        return cli::usageError(context, rebuildSpec, error);
+    if (!o.from.isValid())
+        return cli::usageError(context, rebuildSpec, QStringLiteral("rebuild needs --from."));
     return runDrawUpdate(context, DrawUpdate::Origin::Rebuild, o);
 }
 
-int runEnter(CliContext &context, const QStringList &arguments)
+int runEnter(CliContext &context, const QStringList &given)
 {
-    const QString usage = QStringLiteral("usage: zahlora-cli enter yyyy-mm-dd N1 N2 N3 N4 N5 N6 Z S [DDDDDD]\n");
-    if (arguments.size() != 9 && arguments.size() != 10) {
-        context.err << usage;
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, enterSpec, given, parsed))
+        return *code;
+    const QStringList arguments = parsed.positional();
     drawentry::Entry entry;
     entry.date = drawdate::parseIso(arguments[0]);
-    if (!entry.date.isValid()) {
-        context.err << '"' << arguments[0] << "\" is not a date yyyy-mm-dd.\n" << usage;
-        return 2;
-    }
+    if (!entry.date.isValid())
+        return cli::usageError(context, enterSpec, QStringLiteral("\"%1\" is not a date yyyy-mm-dd.").arg(arguments[0]));
     for (int i = 0; i < 8; ++i) {
         bool ok = false;
         entry.numbers[i] = arguments[i + 1].toInt(&ok);
@@ -255,11 +250,13 @@ int runEnter(CliContext &context, const QStringList &arguments)
 
 int runDelete(CliContext &context, const QStringList &arguments)
 {
-    const QDate date = arguments.size() == 1 ? drawdate::parseIso(arguments[0]) : QDate();
-    if (!date.isValid()) {
-        context.err << "usage: zahlora-cli delete yyyy-mm-dd\n";
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, deleteSpec, arguments, parsed))
+        return *code;
+    const QDate date = drawdate::parseIso(parsed.positional().first());
+    if (!date.isValid())
+        return cli::usageError(context, deleteSpec,
+                               QStringLiteral("\"%1\" is not a date yyyy-mm-dd.").arg(parsed.positional().first()));
     int removed = 0;
     QString error;
     if (!drawentry::deleteDate(context.drawFilePath(), date, &removed, &error)) {
@@ -272,10 +269,9 @@ int runDelete(CliContext &context, const QStringList &arguments)
 
 int runVerify(CliContext &context, const QStringList &arguments)
 {
-    if (!arguments.isEmpty()) {
-        context.err << "usage: zahlora-cli verify\n";
-        return 2;
-    }
+    cli::ParsedArguments parsed;
+    if (const auto code = cli::readArguments(context, verifySpec, arguments, parsed))
+        return *code;
     // Every record as the checked reader read it, the ones it skips included.
     DrawFile file(context.drawFilePath());
     const auto contents = file.read();

@@ -1,6 +1,7 @@
 // zahlora-cli: the program's capabilities without a window, over the same core.
 
 #include "CliContext.h"
+#include "CommandDocs.h"
 
 #include "storage/ProgramHome.h"
 
@@ -8,45 +9,13 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
-#include <iterator>
-
 namespace {
-
-struct CommandEntry
-{
-    const char *name;
-    CliCommand run;
-    const char *summary;
-};
-
-const CommandEntry commands[] = {
-    {"info", runInfo, "number of draws and the dates of the first and the last"},
-    {"import-csv", runImportCsv, "replace the draw file with the draws of a CSV file"},
-    {"export-csv", runExportCsv, "write the draw file as CSV (to standard output without FILE)"},
-    {"stats", runStats, "a statistic of the draw history: KIND [--from D] [--to D] [--days sat,wed,mon] [--lang CODE]"},
-    {"settings", runSettings, "print the stored settings as NAME TYPE VALUE lines (read-only)"},
-    {"evaluate", runEvaluate, "evaluate tip rows or a tip file against the draw of a date"},
-    {"generate", runGenerate, "compute a sheet of tips as \"Tipps berechnen\" does (generate --help: options)"},
-    {"parameters", runParameters, "list the parameters of the computation that generate --set takes"},
-    {"basket", runBasket, "the shop basket address for the tips (basket --help: options)"},
-    {"fill-script", runFillScript, "a click script filled with the tips (fill-script --help: options)"},
-    {"backtest", runBacktestCommand, "the parameter backtest from a date, with a seed (backtest --help)"},
-    {"replay", runReplayCommand, "the history replay from a date (replay --help)"},
-    {"filter-cost", runFilterCostCommand, "what each active filter rejects, of all combinations and of past draws"},
-    {"update", runUpdate, "fetch the draws after the newest one from the site (update --help: options)"},
-    {"rebuild", runRebuild, "build the draw file anew from the site: --from D (rebuild --help: options)"},
-    {"enter", runEnter, "enter or correct a draw: D N1 N2 N3 N4 N5 N6 Z S [DDDDDD]"},
-    {"delete", runDelete, "delete every draw of a date: D"},
-    {"verify", runVerify, "check the draw file: order, repeated dates, weekdays, missing Saturdays, ranges"},
-    {"home", runHome, "the program's Home (where the draw file and the program's files live) and how it was chosen"},
-};
 
 QString commandList()
 {
     QString text = QStringLiteral("Commands:\n");
-    for (const CommandEntry &c : commands)
-        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.name), -12).arg(QString::fromLatin1(c.summary));
+    for (const CliCommandEntry &c : cliCommands())
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.spec.name), -12).arg(QString::fromLatin1(c.spec.summary));
     return text;
 }
 
@@ -62,23 +31,36 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Draw history, statistics and tips of the 6 aus 45 tip generator.\n\n")
-                                     + commandList());
+    const zahlora::cli::CommandSpec &global = cliGlobalOptions();
+    parser.setApplicationDescription(QString::fromLatin1(global.description) + QStringLiteral("\n\n") + commandList());
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QCommandLineOption homeOption(QStringLiteral("home"),
-                                        QStringLiteral("The program's Home, the folder that holds ZahlenAU.dat (default: the folder of this "
-                                                                       "program when it is writable and holds ZahlenAU.dat, else the "
-                                                                       "per-user data folder)."),
-                                        QStringLiteral("DIR"));
-    parser.addOption(homeOption);
-    const QCommandLineOption todayOption(QStringLiteral("today"),
-                                         QStringLiteral("Take this date (yyyy-mm-dd) as today's date in every command."),
-                                         QStringLiteral("DATE"));
-    parser.addOption(todayOption);
+    for (const zahlora::cli::OptionSpec &o : global.options)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.description),
+                                            QString::fromLatin1(o.valueName)));
+    const QCommandLineOption homeOption(QStringLiteral("home"));
+    const QCommandLineOption todayOption(QStringLiteral("today"));
+    // The build writes the man page and the bash completion from the commands' tables.
+    QCommandLineOption manPageOption(QStringLiteral("write-man-page"), QString(), QStringLiteral("FILE"));
+    QCommandLineOption completionOption(QStringLiteral("write-bash-completion"), QString(), QStringLiteral("FILE"));
+    for (QCommandLineOption *hidden : {&manPageOption, &completionOption}) {
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*hidden);
+    }
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
     parser.process(app);
+
+    if (parser.isSet(manPageOption) || parser.isSet(completionOption)) {
+        QString error;
+        if ((parser.isSet(manPageOption)
+             && !zahlora::cli::writeManPage(parser.value(manPageOption), QCoreApplication::applicationVersion(), &error))
+            || (parser.isSet(completionOption) && !zahlora::cli::writeBashCompletion(parser.value(completionOption), &error))) {
+            err << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
@@ -104,8 +86,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     CliContext context{home.folder, out, err, today, home.dataFolders.mid(1), zahlora::programhome::modeName(home.mode)};
-    for (const CommandEntry &c : commands) {
-        if (name == QLatin1String(c.name)) {
+    for (const CliCommandEntry &c : cliCommands()) {
+        if (name == QLatin1String(c.spec.name)) {
             const int code = c.run(context, positional);
             out.flush();
             err.flush();

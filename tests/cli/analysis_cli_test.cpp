@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using zahlora::test::cli;
 
 namespace {
@@ -184,8 +182,9 @@ TEST(AnalysesCli, ReadTheDrawFileThroughTheCheckedReader)
 
 TEST(AnalysesCli, RefuseAFifoAtOnce)
 {
+    ZAHLORA_NEEDS_POSIX();
     const AnalysisHome home{QByteArray()};
-    ASSERT_EQ(::mkfifo(QFile::encodeName(home.drawFile()).constData(), 0600), 0);
+    ASSERT_TRUE(zahlora::test::makeFifo(home.drawFile()));
     for (const QStringList &arguments : analyses) {
         const auto run = cli(home.with(arguments), 10000);
         EXPECT_EQ(run.exitCode, 1) << arguments.first().toStdString();

@@ -53,7 +53,7 @@ TEST_P(GenerateRefusal, SaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateRefusal,
-    testing::Values(Refusal{"--seed", "without a value"}, Refusal{"--seed 4294967296", "32 bits"},
+    testing::Values(Refusal{"--seed", "Missing value after '--seed'"}, Refusal{"--seed 4294967296", "32 bits"},
                     Refusal{"--to 2025-02-30", "takes a date"}, Refusal{"--days sat,sun", "Unknown weekday 'sun'"},
                     Refusal{"--set UpDown8=13", "UpDown8 takes a position from 1 to 12"},
                     Refusal{"--lock 13=1,2,3,4,5,6", "give a row 1..12"}, Refusal{"--lock 2=1,2,3,4,5", "six numbers"},

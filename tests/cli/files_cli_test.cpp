@@ -15,9 +15,13 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
+#if defined(Q_OS_UNIX)
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using zahlora::test::cli;
 using zahlora::test::CliRun;
@@ -38,17 +42,27 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// zahlora-cli with its files limited to limitBytes (SIGXFSZ ignored, so a write past the limit
-// fails with "File too large", as a full disk fails with "No space left on device").
-CliRun cliWithFileSizeLimit(const QStringList &arguments, rlim_t limitBytes, const QString &workingFolder = QString())
+// The exit code of a run whose file size limit could not be set: the test skips.
+constexpr int NoFileSizeLimit = 99;
+
+// zahlora-cli in a working folder, with its files limited to limitBytes when given (SIGXFSZ
+// ignored, so a write past the limit fails with "File too large", as a full disk fails with "No
+// space left on device"). A limit needs a POSIX system: elsewhere the run is NoFileSizeLimit.
+CliRun cliIn(const QStringList &arguments, std::optional<quint64> limitBytes, const QString &workingFolder = QString())
 {
     QProcess p;
-    p.setChildProcessModifier([limitBytes] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{limitBytes, limitBytes};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(99);
-    });
+    if (limitBytes) {
+#if defined(Q_OS_UNIX)
+        p.setChildProcessModifier([limit = static_cast<rlim_t>(*limitBytes)] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit both{limit, limit};
+            if (::setrlimit(RLIMIT_FSIZE, &both) != 0)
+                ::_exit(NoFileSizeLimit);
+        });
+#else
+        return {NoFileSizeLimit, {}, {}};
+#endif
+    }
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
     p.start(QStringLiteral(ZAHLORA_CLI), arguments);
@@ -80,7 +94,7 @@ struct FullDiskCase
     const char *name;
     QStringList arguments;   // after --home; "OUT" stands for the output file, "CSV" for a bigger history
     const char *output;      // the file that must stay as it was
-    rlim_t limit;            // smaller than the new file
+    quint64 limit;           // smaller than the new file
 };
 
 void PrintTo(const FullDiskCase &c, std::ostream *os)
@@ -110,8 +124,8 @@ TEST_P(FullDisk, CommandFailsAndTheOldFileStays)
     QStringList arguments;
     for (const QString &a : c.arguments)
         arguments << (a == s("OUT") ? out : a == s("CSV") ? csv : a);
-    const CliRun r = cliWithFileSizeLimit(withHome(arguments), c.limit);
-    if (r.exitCode == 99)
+    const CliRun r = cliIn(withHome(arguments), c.limit);
+    if (r.exitCode == NoFileSizeLimit)
         GTEST_SKIP() << "this system does not let a test limit the size of files";
     EXPECT_NE(r.exitCode, 0) << "a write that did not reach the disk is reported as success";
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(fileTooLarge)) << r.err.toStdString();
@@ -155,7 +169,7 @@ TEST_F(FilesCli, OutputOntoTheDrawFileIsRefused)
         SCOPED_TRACE(t.name);
         for (const QStringList &command : {QStringList{s("export-csv"), t.path},
                                            QStringList{s("generate"), s("--seed"), s("3"), s("--out"), t.path}}) {
-            const CliRun r = cliWithFileSizeLimit(withHome(command), RLIM_INFINITY, t.workingFolder);
+            const CliRun r = cliIn(withHome(command), std::nullopt, t.workingFolder);
             EXPECT_EQ(r.exitCode, 2) << command.first().toStdString() << ": " << r.err.toStdString();
             EXPECT_TRUE(r.err.contains("draw file")) << r.err.toStdString();
             EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
@@ -171,6 +185,7 @@ TEST_F(FilesCli, OutputOntoTheDrawFileIsRefused)
 // refused and stays what it was.
 TEST_F(FilesCli, ExportRefusesToReplaceWhatIsNotARegularFile)
 {
+    ZAHLORA_NEEDS_POSIX();
     const auto special = zahlora::test::specialFiles(home.path());
     ASSERT_FALSE(special.isEmpty());
     for (const auto &[path, kind] : special) {

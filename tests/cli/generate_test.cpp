@@ -140,7 +140,7 @@ TEST_F(Generate, BadArgumentsAreRefused)
         {{QStringLiteral("--lock"), QStringLiteral("2=1,2,3,4,5")}, 2, "six numbers"},
         {{QStringLiteral("--lock"), QStringLiteral("2=1,2,3,4,5,46")}, 2, "'46'"},
         {{QStringLiteral("--frobnicate"), QStringLiteral("1")}, 2, "Unknown option"},
-        {{QStringLiteral("--seed")}, 2, "without a value"},
+        {{QStringLiteral("--seed")}, 2, "Missing value after '--seed'"},
     };
     for (const Case &c : cases) {
         const Output run = cli(home, QStringList{QStringLiteral("generate")} + c.args);

@@ -7,12 +7,14 @@
 // - onFullTmpfs: a 64 KiB tmpfs mounted in a mount namespace of the child alone (as root, or in
 //   a user namespace where the system allows one) and filled up, so that writes fail with ENOSPC
 //   ("No space left on device").
-// Either gives nullopt when this system does not allow it; the test then skips.
+// Either gives nullopt when this system does not allow it; the test then skips. The file size
+// limit needs a POSIX system, the tmpfs Linux; elsewhere both give nullopt.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <csignal>
@@ -21,12 +23,16 @@
 #include <optional>
 #include <string>
 
+#if defined(Q_OS_UNIX)
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 namespace zahlora::test {
 
@@ -36,6 +42,7 @@ struct LimitedWrite
     QString error;            // the error text it gave
 };
 
+#if defined(Q_OS_UNIX)
 namespace detail {
 
 constexpr int SetupImpossible = 3;
@@ -95,6 +102,7 @@ inline std::optional<LimitedWrite> inChild(const std::function<bool()> &setup, c
     return LimitedWrite{report[0] == '1', QString::fromStdString(report.substr(1))};
 }
 
+#if defined(Q_OS_LINUX)
 inline bool writeProcFile(const char *path, const std::string &text)
 {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
@@ -121,12 +129,19 @@ inline bool privateMountNamespace()
     // Nothing mounted here may reach the rest of the system.
     return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
+#endif
 
 } // namespace detail
+#endif
 
 // The writer runs with files limited to limitBytes.
 inline std::optional<LimitedWrite> underFileSizeLimit(long limitBytes, const std::function<bool(QString &)> &writer)
 {
+#if !defined(Q_OS_UNIX)
+    Q_UNUSED(limitBytes);
+    Q_UNUSED(writer);
+    return std::nullopt;
+#else
     return detail::inChild(
         [limitBytes] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -134,6 +149,7 @@ inline std::optional<LimitedWrite> underFileSizeLimit(long limitBytes, const std
             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
         },
         writer);
+#endif
 }
 
 // `folder` becomes a 64 KiB tmpfs for the child; prepare (in the child) puts the old files there,
@@ -141,6 +157,12 @@ inline std::optional<LimitedWrite> underFileSizeLimit(long limitBytes, const std
 inline std::optional<LimitedWrite> onFullTmpfs(const QString &folder, const std::function<void()> &prepare,
                                                 const std::function<bool(QString &)> &writer)
 {
+#if !defined(Q_OS_LINUX)
+    Q_UNUSED(folder);
+    Q_UNUSED(prepare);
+    Q_UNUSED(writer);
+    return std::nullopt;
+#else
     return detail::inChild(
         [folder, prepare] {
             if (!detail::privateMountNamespace())
@@ -157,6 +179,7 @@ inline std::optional<LimitedWrite> onFullTmpfs(const QString &folder, const std:
             return true;
         },
         writer);
+#endif
 }
 
 // The system's words for the two ways a write does not fit.

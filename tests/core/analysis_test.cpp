@@ -2,6 +2,7 @@
 // tickets and the filter cost.
 
 #include "GenerationTestSupport.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include "analysis/Backtest.h"
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 using namespace zahlora;
 using namespace zahlora::analysis;
@@ -566,8 +565,9 @@ TEST(AnalysisReader, SkipsRecordsThatAreNoDraws)
 TEST(AnalysisReader, RefusesAFifoAtOnce)
 {
     QTemporaryDir dir;
+    ZAHLORA_NEEDS_POSIX();
     const QString fifo = dir.filePath(QStringLiteral("ZahlenAU.dat"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(test::makeFifo(fifo));
     QString error;
     EXPECT_FALSE(loadDrawFile(fifo, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();

@@ -2,6 +2,7 @@
 // the reader that opens only regular files of a sane size.
 
 #include "FileSizeLimit.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include "generation/NumberList.h"
@@ -20,15 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 using namespace zahlora;
 using zahlora::test::draw;
@@ -202,41 +197,21 @@ TEST_P(EveryWriter, FullDiskIsReportedAndTheOldFileStays)
 INSTANTIATE_TEST_SUITE_P(AtomicFile, EveryWriter, ::testing::ValuesIn(writerCases),
                          [](const ::testing::TestParamInfo<WriterCase> &info) { return std::string(info.param.name); });
 
-namespace {
-
-// What a path names, by its kind: "fifo", "char", "socket", "folder", "file" or "none".
-std::string kindOf(const QString &path)
-{
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return "none";
-    if (S_ISFIFO(st.st_mode))
-        return "fifo";
-    if (S_ISCHR(st.st_mode))
-        return "char";
-    if (S_ISSOCK(st.st_mode))
-        return "socket";
-    if (S_ISDIR(st.st_mode))
-        return "folder";
-    return S_ISREG(st.st_mode) ? "file" : "other";
-}
-
-} // namespace
-
 // The writer replaces regular files only: a FIFO, a device node, a socket or a folder in its
 // place is refused with a message and stays what it was, and nothing is left beside it.
 TEST(AtomicFile, RefusesToReplaceWhatIsNotARegularFile)
 {
+    ZAHLORA_NEEDS_POSIX();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString fifo = dir.filePath(QStringLiteral("fifo.csv"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(test::makeFifo(fifo));
     const QString folder = dir.filePath(QStringLiteral("folder.csv"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString socket = dir.filePath(QStringLiteral("socket.csv"));
-    ASSERT_EQ(::mknod(QFile::encodeName(socket).constData(), S_IFSOCK | 0600, 0), 0);
+    ASSERT_TRUE(test::makeSocketNode(socket));
     const QString device = dir.filePath(QStringLiteral("null.csv"));
-    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const bool haveDevice = test::makeCharDevice(device, 1, 3);
     const QString link = dir.filePath(QStringLiteral("link.csv"));
     ASSERT_TRUE(QFile::link(fifo, link));
 
@@ -244,14 +219,14 @@ TEST(AtomicFile, RefusesToReplaceWhatIsNotARegularFile)
     if (haveDevice)
         targets << device;
     for (const QString &target : targets) {
-        const std::string kind = kindOf(target);
+        const std::string kind = test::nodeKind(target);
         QString error;
         EXPECT_FALSE(atomicfile::write(target, "date\n", &error)) << target.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("not a regular file")) || error.contains(QStringLiteral("folder")))
             << target.toStdString() << ": " << error.toStdString();
-        EXPECT_EQ(kindOf(target), kind) << target.toStdString();
+        EXPECT_EQ(test::nodeKind(target), kind) << target.toStdString();
     }
-    EXPECT_EQ(kindOf(QFileInfo(link).symLinkTarget()), "fifo");
+    EXPECT_EQ(test::nodeKind(QFileInfo(link).symLinkTarget()), "fifo");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
               targets.size());
     if (!haveDevice)
@@ -262,19 +237,13 @@ TEST(AtomicFile, RefusesToReplaceWhatIsNotARegularFile)
 // same file removes it, but nothing else beside it and no temporary file a running write holds.
 TEST(AtomicFile, LeftoverOfAKilledWriteIsRemovedByTheNextWrite)
 {
+    ZAHLORA_NEEDS_POSIX();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("ZahlenAU.dat"));
     writeBytes(target, "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        atomicfile::writeCalling(target, "new", nullptr, [](const QString &) { ::_exit(0); });
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(test::exitCodeOfChild([&] { atomicfile::writeCalling(target, "new", nullptr, [](const QString &) { std::_Exit(0); }); }),
+              0);
 
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.removeOne(QStringLiteral("ZahlenAU.dat"));
@@ -289,13 +258,12 @@ TEST(AtomicFile, LeftoverOfAKilledWriteIsRemovedByTheNextWrite)
         writeBytes(dir.filePath(other), "keep");
     const QString running = dir.filePath(QStringLiteral("ZahlenAU.dat~zahlora-Run123"));
     writeBytes(running, "in use");
-    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-
-    QString error;
-    ASSERT_TRUE(atomicfile::write(target, "new", &error)) << error.toStdString();
-    ::close(held);
+    {
+        const test::HeldLock held(running);
+        ASSERT_TRUE(held.held());
+        QString error;
+        ASSERT_TRUE(atomicfile::write(target, "new", &error)) << error.toStdString();
+    }
     EXPECT_EQ(readBytes(target), QByteArray("new"));
     QStringList expected = others;
     expected << QStringLiteral("ZahlenAU.dat") << QStringLiteral("ZahlenAU.dat~zahlora-Run123");
@@ -305,6 +273,7 @@ TEST(AtomicFile, LeftoverOfAKilledWriteIsRemovedByTheNextWrite)
 
 TEST(AtomicFile, SameFileSeesThroughPathsAndLinks)
 {
+    ZAHLORA_NEEDS_POSIX();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString drawPath = dir.filePath(QStringLiteral("home/ZahlenAU.dat"));
@@ -313,9 +282,7 @@ TEST(AtomicFile, SameFileSeesThroughPathsAndLinks)
     writeBytes(drawPath, QByteArray(24, '\0'));
     ASSERT_TRUE(QFile::link(drawPath, dir.filePath(QStringLiteral("other/link.csv"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("home/new.dat")), dir.filePath(QStringLiteral("other/dangling"))));
-    ASSERT_EQ(::link(QFile::encodeName(drawPath).constData(),
-                     QFile::encodeName(dir.filePath(QStringLiteral("other/hard.csv"))).constData()),
-              0);
+    ASSERT_TRUE(test::makeHardLink(drawPath, dir.filePath(QStringLiteral("other/hard.csv"))));
     writeBytes(dir.filePath(QStringLiteral("other/ZahlenAU.dat")), QByteArray(24, '\0'));
 
     const struct
@@ -386,12 +353,13 @@ protected:
 
 TEST_P(EveryReader, ReadsOnlyRegularFilesOfASaneSize)
 {
+    ZAHLORA_NEEDS_POSIX();
     const ReaderCase &c = GetParam();
     ASSERT_TRUE(dir.isValid());
 
     // A FIFO without a writer: refused at once instead of waiting for data that never comes.
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(test::makeFifo(fifo));
     QElapsedTimer timer;
     timer.start();
     QString error;
