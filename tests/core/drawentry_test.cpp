@@ -100,6 +100,26 @@ TEST(Entry, MergeDropsWednesdaysBefore4June1986)
     EXPECT_EQ(drawentry::merge({wednesday}, newer).records.size(), 2) << "appending keeps them";
 }
 
+// An entry dated on a Wednesday before 4 June 1986 takes the place of the stored records of its
+// date: the merge would drop them as such Wednesdays anyway, but the entry replaces them, and says
+// so. The damaged record is the one a fuzz run found (second supplementary number 228).
+TEST(Entry, AnEntryReplacesTheRecordsOfItsDateOnAWednesdayBefore4June1986)
+{
+    const QDate wednesday(1985, 5, 15);
+    const QByteArray damaged = QByteArray::fromHex("000000008073de400607090e141e1ae40000002301020304");
+    ASSERT_EQ(DrawRecord::decode(damaged.constData()).date, drawdate::fromDate(wednesday));
+    const QByteArray sound = draw(wednesday, {1, 2, 3, 4, 5, 6, 7, 8}).encode();
+    const QByteArray saturday = draw(1985, 5, 18, {11, 12, 13, 14, 15, 16, 17, 18}).encode();
+    const QByteArray fragment("ag", 2);
+    const DrawRecord entered = draw(wednesday, {9, 10, 11, 12, 13, 14, 1, 2});
+
+    for (const QByteArray &stored : {damaged, sound}) {
+        const drawentry::MergedBytes m = drawentry::mergeInto(stored + saturday + fragment, entered);
+        EXPECT_EQ(m.placement, drawentry::Placement::Replaced);
+        EXPECT_EQ(m.bytes, entered.encode() + saturday + fragment);
+    }
+}
+
 TEST(Entry, EnterStartsAnEmptyFileAndDeleteRemovesEveryDrawOfTheDate)
 {
     QTemporaryDir dir;

@@ -124,16 +124,18 @@ MergedBytes mergeInto(const QByteArray &fileBytes, const DrawRecord &entered)
     m.bytes.reserve(fileBytes.size() + DrawRecord::Size);
     for (qsizetype i = 0; i < count; ++i) {
         const double date = dateOf(fileBytes, i);
+        // A record of the entered date is replaced, also one that is dropped as a Wednesday
+        // before their time (an entry of such a date): the entry takes its place.
+        const bool sameDate = date == entered.date;
+        replaced = replaced || sameDate;
         if (isWednesdayBeforeTheirTime(date))
             continue;
         if (!written && date >= entered.date) {
             m.bytes += entered.encode();
             written = true;
         }
-        if (date == entered.date) {
-            replaced = true;
+        if (sameDate)
             continue;
-        }
         m.bytes += fileBytes.mid(i * DrawRecord::Size, DrawRecord::Size);
     }
     // A history out of order may hold no kept record after the new one: the entry is not lost.

@@ -52,7 +52,8 @@ enum class Placement { Appended, Inserted, Replaced };
 // otherwise merged in date order:
 // written before the first record dated on or after it, replacing every record of the same date.
 // A merge drops stored records dated on a Wednesday before 4 June 1986 (there were no Wednesday
-// draws then).
+// draws then). The placement is Replaced whenever the file held a record of the entered date
+// (a damaged one, or one of those Wednesdays, too), Inserted when it held none.
 struct MergedBytes
 {
     QByteArray bytes;
