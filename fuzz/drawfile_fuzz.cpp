@@ -20,6 +20,7 @@
 #include "history/DrawDate.h"
 #include "history/DrawEntry.h"
 #include "history/DrawFile.h"
+#include "history/HistoryCheck.h"
 #include "sheet/Evaluation.h"
 #include "statistics/GrowingWindow.h"
 #include "statistics/Statistics.h"
@@ -28,6 +29,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QDir>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -359,7 +361,10 @@ void checkEvaluationAndSearch(const QVector<DrawRecord> &records, const Steering
     int highest = 0;
     for (int r = 0; r < TipSheet::Rows; ++r) {
         std::array<int, 6> numbers{};
-        FUZZ_CHECK(e.rows[r].evaluated == s.sheet.rowNumbers(r, numbers), "which rows are evaluated");
+        // A row is evaluated when it holds six numbers, none of them twice.
+        FUZZ_CHECK(e.rows[r].repeated == s.sheet.repeatedNumber(r), "the number a row holds twice");
+        FUZZ_CHECK(e.rows[r].evaluated == (s.sheet.rowNumbers(r, numbers) && e.rows[r].repeated == 0),
+                   "which rows are evaluated");
         if (!e.rows[r].evaluated)
             continue;
         ++evaluated;
@@ -432,6 +437,18 @@ void checkCsvExport(const QVector<DrawRecord> &records, const QVector<DrawRecord
 
 } // namespace
 
+// The history check of any bytes: the window's words and zahlora-cli's say the same findings,
+// one line each, and none is empty.
+static void checkHistoryCheck(const QByteArray &bytes)
+{
+    const historycheck::Report report = historycheck::check(bytes);
+    const QStringList english = historycheck::summary(report);
+    const QStringList german = historycheck::summary(report, MessageTable(), QLocale(QLocale::German));
+    FUZZ_CHECK(english.size() == german.size(), "the two summaries differ in length");
+    for (const QString &line : german)
+        FUZZ_CHECK(!line.trimmed().isEmpty(), "an empty line in the history check");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The last bytes (a quarter, at most 96) steer; the rest, from the start, is the file.
@@ -477,5 +494,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     checkEvaluationAndSearch(draws, s);
     checkCsvExport(records, draws);
+    checkHistoryCheck(bytes);
     return 0;
 }

@@ -90,13 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (; next < TipSheet::Rows; ++next)
         FUZZ_CHECK(handed.fields[next] == TipSheet::Row{}, "hand-over holds more rows");
 
-    // The printout: a printed row (first field filled) needs six numbers.
+    // The printout: a printed row (first field filled, no number twice) needs six numbers.
     const QDate target = QDate(2026, 1, 3).addDays(steer >> 4);
     const auto lines = printout::lines(loaded, target, QLocale(QLocale::German), &error);
+    auto leftOut = [&loaded](int r) { return loaded.fields[r][0].isEmpty() || loaded.repeatedNumber(r) != 0; };
     bool printable = true;
     int printed = 0;
     for (int r = 0; r < TipSheet::Rows; ++r) {
-        if (loaded.fields[r][0].isEmpty())
+        if (leftOut(r))
             continue;
         ++printed;
         for (const QString &f : loaded.fields[r])
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(lines->size() == 3 + printed, "printout line count");
         int line = 3;
         for (int r = 0; r < TipSheet::Rows; ++r) {
-            if (loaded.fields[r][0].isEmpty())
+            if (leftOut(r))
                 continue;
             const QString &text = (*lines)[line++];
             FUZZ_CHECK(text.startsWith(printout::rowLabel(r)), "printout row label");
@@ -120,11 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(readFile(written) == (lines->join(u'\n') + u'\n').toUtf8(), "the printout file");
     }
 
-    // The evaluation takes every complete row.
+    // The evaluation takes every complete row that holds no number twice.
     std::array<int, 8> zahl{3, 9, 17, 25, 33, 41, 2, 45};
     const SheetEvaluation e = komplettcheck(loaded, zahl, true);
     for (int r = 0; r < TipSheet::Rows; ++r) {
-        bool complete = true;
+        bool complete = loaded.repeatedNumber(r) == 0;
         for (const QString &f : loaded.fields[r])
             complete = complete && !f.isEmpty();
         FUZZ_CHECK(e.rows[r].evaluated == complete, "evaluated row " + std::to_string(r + 1));

@@ -20,17 +20,17 @@ Guardar las apuestas en el archivo de texto Tipp.txt y mostrarlo
 
 Sprache/Language/Idioma
 
-Alemán
+Deutsch
 
-Inglés
+English
 
-Francés
+Français
 
 Español
 
 Bahasa Indonesia
 
-Ruso
+Русский
 
 Ayuda
 
@@ -385,7 +385,7 @@ Optimizar boleto
 Optimización de las apuestas del boleto entre sí 
 
 Máximo de coincidencias con otras apuestas
-
+Una apuesta nueva comparte como máximo tantos números con al menos una apuesta anterior. Con «Aplicar mín./máx. entre cada apuesta y cada una de las demás» el límite vale para cada apuesta anterior.
 
 
 Mínimo de coincidencias con otras apuestas
@@ -601,7 +601,7 @@ https://www.tessmar.example/kugelwerk
 https://www.lottobay.example
 
 Activar página de enlace
-
+Abre el carrito en el navegador mediante una página propia (tipp.htm) cuando no se abre directamente.
 
 
 Introducir los números del sorteo

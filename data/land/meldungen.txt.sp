@@ -178,3 +178,82 @@ Licencia: GNU General Public License, versión 3 o posterior (GPL-3.0-or-later).
 Apuesta %1, número %2
 Guardar como PDF…
 Documento PDF (*.pdf)
+E&dición
+&Deshacer
+&Deshacer: %1
+&Rehacer
+&Rehacer: %1
+Calcular apuestas
+Análisis de los parámetros
+Análisis histórico
+Cargar apuestas
+Borrar apuestas
+Editar la apuesta %1
+Bloqueo de la apuesta %1
+Escritura en las apuestas
+¿Eliminar el sorteo?
+¿Eliminar el sorteo del %1 (%2) del archivo de sorteos?
+No hay ningún sorteo guardado del %1.
+Eliminado: el sorteo del %1 (%2).
+Una apuesta tiene seis números: desmarque primero otro.
+«%1» no es un número.
+El número de la suerte no cambia.
+La apuesta %1 contiene dos veces el %2: no se evalúa, ni se imprime, ni se envía.
+Omitida porque un número figura dos veces en ella: apuesta %1.
+El sorteo del %1 (%2) tiene %3 números en común con el sorteo anterior del %4 (%5). ¿Seguir buscando?
+Aciertos en el sorteo del %1 (%2). ¿Seguir buscando?
+&Sí
+&No
+Sí a &todo
+Aceptar
+Cancelar
+Sorteos nuevos: %1, el más reciente: %2.
+Los sorteos están al día (el más reciente: %1).
+Actualización detenida. Sorteos nuevos: %1.
+No se puede acceder al sitio %1: %2. Los sorteos guardados quedan como estaban.
+La actualización se interrumpió: %1. Sorteos nuevos hasta entonces: %2.
+conexión rechazada
+servidor no encontrado
+tiempo agotado
+conexión cerrada por el otro lado
+error de red
+proxy inaccesible
+falló la conexión segura (TLS)
+«%1» no es una dirección http ni https
+Escrito: %1
+Abrir carpeta
+Ningún programa abre «%1». El archivo está en la carpeta %2.
+¿Instalar Klickwerk ahora?
+¿Instalar el Klickwerk de Tessmar? Rellena el formulario de la tienda con sus apuestas.
+¿No se abrió %1? Active entonces «%3» en la página «%2».
+Reconstrucción de los sorteos
+Registros: %1
+Registro %1 (%2):
+Registro %1:
+fecha dañada
+fecha fuera de %1 .. %2
+fuera de orden, después de %1
+fecha repetida, también el registro %1
+sorteo en %1
+en lugar del sábado %1
+número principal %1 repetido
+complementario %1 repetido
+complementario %1 es también un número principal
+número %1 es %2
+cifra %1 del Super 66 es %2
+un resto de %1 bytes tras el último registro
+%1: sábado sin sorteo
+La dirección del sitio «%1» no es una dirección http.
+La línea de órdenes con D necesita el nombre de un archivo de apuestas.
+La configuración no se guardó: la guardada no se pudo leer y se conserva tal cual.
+%1 es el archivo de sorteos; las apuestas no se guardan encima.
+%1 es el archivo de sorteos; la lista de valores no se guarda encima.
+Ampliar al rango
+El eje izquierdo muestra solo el rango de los valores en vez de empezar en 0.
+Contados: los sorteos del %1 al %2, ambos días incluidos
+Contados: los sorteos posteriores al %1 hasta el %2 inclusive
+Aciertos		sábado		otros sorteos
+Aciertos		sábado (intervalo del 95 %)		otros sorteos (intervalo del 95 %)
+Esta fecha es la fecha final del cálculo; los sorteos posteriores no se tienen en cuenta.
+%1 es el archivo de sorteos; la página no se guarda encima.
+Vista previa de impresión: %1

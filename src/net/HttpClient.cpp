@@ -111,7 +111,7 @@ void HttpCall::begin(const QUrl &url)
     dropSocket();
     m_url = url;
     if (!isHttp(url)) {
-        fail(Failure::NoConnection, QStringLiteral("\"%1\" is not an http or https address").arg(url.toString()));
+        fail(Failure::NoConnection, m_client ? m_client->notHttpText(url) : QStringLiteral("\"%1\" is not an http or https address").arg(url.toString()));
         return;
     }
     const bool https = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
@@ -212,8 +212,8 @@ void HttpCall::socketFailed()
         return;
     const bool closedBySite = socket->error() == QAbstractSocket::RemoteHostClosedError;
     if (!closedBySite && !m_reader->started()) {
-        const QString why = socket->errorString();
-        fail(Failure::NoConnection, m_viaProxy ? QStringLiteral("the proxy: %1").arg(why) : why);
+        fail(Failure::NoConnection, m_client ? m_client->connectionText(socket->error(), socket->errorString(), m_viaProxy)
+                                             : socket->errorString());
         return;
     }
     // The connection ended during the answer: a body that runs until the close is whole now,
@@ -323,6 +323,48 @@ HttpCall *HttpClient::get(const QUrl &url)
     // Begun from the event loop, so that finished() is never emitted before the caller connects.
     QTimer::singleShot(0, call, [call, url] { call->begin(url); });
     return call;
+}
+
+QString HttpClient::notHttpText(const QUrl &url) const
+{
+    if (!m_translated)
+        return QStringLiteral("\"%1\" is not an http or https address").arg(url.toString());
+    return m_messages.message(message::netNotHttp, QStringLiteral("„%1“ ist keine http- oder https-Adresse")).arg(url.toString());
+}
+
+QString HttpClient::connectionText(QAbstractSocket::SocketError error, const QString &systemText, bool viaProxy) const
+{
+    if (!m_translated)
+        return viaProxy ? QStringLiteral("the proxy: %1").arg(systemText) : systemText;
+    int index = -1;
+    const char *german = nullptr;
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        index = message::netRefused, german = "Verbindung abgelehnt";
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        index = message::netHostNotFound, german = "Rechner nicht gefunden";
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        index = message::netTimeout, german = "Zeitüberschreitung";
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        index = message::netClosed, german = "Verbindung von der Gegenseite beendet";
+        break;
+    case QAbstractSocket::NetworkError:
+        index = message::netNetwork, german = "Netzwerkfehler";
+        break;
+    case QAbstractSocket::SslHandshakeFailedError:
+        index = message::netTls, german = "Die sichere Verbindung (TLS) kam nicht zustande";
+        break;
+    default:
+        break;
+    }
+    const QString why = index < 0 ? systemText : m_messages.message(index, QString::fromUtf8(german));
+    if (!viaProxy)
+        return why;
+    return m_messages.message(message::netProxy, QStringLiteral("Proxy nicht erreichbar")) + QStringLiteral(" (") + why
+           + QLatin1Char(')');
 }
 
 QString HttpClient::failureText(Failure failure, const QString &host, const QString &detail) const

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QAbstractSocket>
 #include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
@@ -127,6 +128,11 @@ public:
 
     // The words a failure is shown with: host, deadline and detail filled in.
     QString failureText(Failure failure, const QString &host, const QString &detail) const;
+    // Why a connection could not be made, in the window's language where the table says it
+    // (a refused connection, an unknown host, ...); otherwise the system's words `systemText`.
+    QString connectionText(QAbstractSocket::SocketError error, const QString &systemText, bool viaProxy) const;
+    // An address that is neither http nor https, in the same words.
+    QString notHttpText(const QUrl &url) const;
 
 private:
     friend class HttpCall;

@@ -6,7 +6,9 @@
 #include "Languages.h"
 #include "MainContext.h"
 #include "ParameterPage.h"
+#include "ReportNotice.h"
 #include "SheetPage.h"
+#include "SheetUndo.h"
 #include "StatisticsChart.h"
 #include "StatisticsPage.h"
 #include "ui_LottoZahlen.h"
@@ -20,15 +22,25 @@
 #include <QStatusBar>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+
 using namespace zahlora;
 using namespace zahlora::analysis;
 
 namespace {
 
-// A hit question of the replay as the window asks it: a Yes/No box.
+// A hit question of the replay as the window asks it: a Yes/Yes to all/No box. After "Yes to
+// all" no further hit of this replay is asked.
 std::function<bool(const HitQuestion &)> hitBox(QWidget *parent)
 {
-    return [parent](const HitQuestion &q) { return Dialogs::question(parent, q.caption, q.text) == Dialogs::Answer::Yes; };
+    auto toAll = std::make_shared<bool>(false);
+    return [parent, toAll](const HitQuestion &q) {
+        if (*toAll)
+            return true;
+        const Dialogs::Answer answer = Dialogs::questionWithYesToAll(parent, q.caption, q.text);
+        *toAll = answer == Dialogs::Answer::YesToAll;
+        return answer != Dialogs::Answer::No;
+    };
 }
 
 } // namespace
@@ -123,6 +135,7 @@ void AnalysisPage::beginRun(int expected)
     for (QPushButton *b : {form.BitBtn9, form.BitBtn19, form.FilterCostButton, form.BitBtn4})
         b->setEnabled(false);
     form.Berechnen1->setEnabled(false);
+    m_sheet.undo().setBusy(true);
     const QString stopCaption = m_context.messages().message(16);
     m_stopButton->setText(stopCaption.isEmpty() ? QStringLiteral("Stop") : stopCaption);
     m_stopButton->setEnabled(true);
@@ -142,6 +155,7 @@ void AnalysisPage::endRun()
     for (QPushButton *b : {form.BitBtn9, form.BitBtn19, form.FilterCostButton, form.BitBtn4})
         b->setEnabled(true);
     form.Berechnen1->setEnabled(true);
+    m_sheet.undo().setBusy(false);
     m_context.window()->unsetCursor();
     m_running = false;
 }
@@ -189,7 +203,7 @@ void AnalysisPage::writeAndOpen(const QString &name, const QByteArray &bytes)
         Dialogs::error(m_context.window(), error);
         return;
     }
-    Dialogs::openUrl(QUrl::fromLocalFile(path));
+    m_context.reports().written(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +239,9 @@ void AnalysisPage::startBacktest()
     m_poolDialogWasOn = form.CheckBox20->isChecked();
     form.CheckBox20->setChecked(false);
 
-    // The rounds are planned on the worker too: its first report brings their number.
+    // The rounds are planned on the worker too: its first report brings their number. What the
+    // last round leaves on the sheet is one step of the undo history.
+    m_sheet.undo().begin(SheetUndo::Action::Backtest);
     beginRun(0);
     Hooks hooks = workerHooks();
     m_backtest.setFuture(QtConcurrent::run([input = std::move(*input), hooks, values]() mutable {
@@ -243,9 +259,11 @@ void AnalysisPage::finishBacktest()
     endRun();
     switch (result.outcome) {
     case BacktestResult::Outcome::Stopped:
+        m_sheet.undo().end();
         break;
     case BacktestResult::Outcome::Refused:
     case BacktestResult::Outcome::Failed:
+        m_sheet.undo().end();
         Dialogs::error(m_context.window(), result.error);
         break;
     case BacktestResult::Outcome::Finished:
@@ -258,6 +276,7 @@ void AnalysisPage::finishBacktest()
         if (result.endDate.isValid())
             form.DateTimePicker1->setDate(result.endDate);
         m_draws.showDrawOfChosenDate();
+        m_sheet.undo().end();
         m_context.setStatusText(0, result.computationStatus);
         m_context.setStatusText(1, result.seedStatus);
         writeAndOpen(backtestReportName(), plainTextReport(result.report));
@@ -312,6 +331,8 @@ void AnalysisPage::runReplay()
     case ReplayResult::Outcome::Finished:
         break;
     }
+    // What the replay leaves on the sheet is one step of the undo history.
+    m_sheet.undo().begin(SheetUndo::Action::Replay);
     // The sheet, the current draw and the chart as the replay left them: at a "No" the comparison
     // draw of that question is current, else the newest draw.
     m_sheet.setFieldTexts(result.sheet);
@@ -326,6 +347,7 @@ void AnalysisPage::runReplay()
             form.DateTimePicker1->setDate(result.endDate);
         m_draws.showDrawOfChosenDate();
     }
+    m_sheet.undo().end();
     m_context.setStatusText(0, result.statusPanel0);
     m_context.setStatusText(1, result.statusPanel1);
     if (result.outcome == ReplayResult::Outcome::Finished)

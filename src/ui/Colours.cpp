@@ -78,6 +78,11 @@ FieldColours supplementaryField(const QPalette &palette)
     return field(palette, QColor(Qt::yellow));
 }
 
+FieldColours repeatedField(const QPalette &palette)
+{
+    return field(palette, QColor(255, 165, 0));
+}
+
 QColor winText(const QPalette &palette)
 {
     return withContrast(QColor(Qt::red), palette.color(QPalette::Window), textContrast);

@@ -33,6 +33,8 @@ struct FieldColours
 // A main number hit (green) and a supplementary number hit (yellow), on the palette's fields.
 FieldColours hitField(const QPalette &palette);
 FieldColours supplementaryField(const QPalette &palette);
+// A number that its row holds twice (orange), on the palette's fields.
+FieldColours repeatedField(const QPalette &palette);
 // The text of a winning row's hits and of a locked row's label (red), on the palette's window.
 QColor winText(const QPalette &palette);
 // The chart's bars: a number (green) and a prime number (red), on the palette's fields.

@@ -5,12 +5,14 @@
 #include "MainContext.h"
 #include "ParameterPage.h"
 #include "SheetPage.h"
+#include "SheetUndo.h"
 #include "StatisticsChart.h"
 #include "StatisticsPage.h"
 #include "Zahlenwahl.h"
 #include "ui_LottoZahlen.h"
 
 #include "generation/LuckyNumber.h"
+#include "i18n/MessageIndex.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -61,22 +63,16 @@ void ComputationController::stopComputation()
 void ComputationController::startComputation()
 {
     const QString stopCaption = m_context.messages().message(16);
+    // The computation is one step of the sheet's undo history; what was typed before is one of
+    // its own. A locked row that is not complete is refused by the computation, in the language
+    // chosen, before anything changes.
+    m_sheet.undo().begin(SheetUndo::Action::Compute);
     const TipSheet sheet = m_sheet.tipSheet();
-    for (int r = 0; r < TipSheet::Rows; ++r) {
-        std::array<int, TipSheet::Fields> numbers{};
-        if (sheet.locked[r] && !sheet.rowNumbers(r, numbers)) {
-            // A locked row is kept as it is, so it must hold six numbers.
-            Dialogs::error(m_context.window(),
-                           QStringLiteral("Row %1 (\"%2\") is locked but not complete. Fill in its six "
-                                          "numbers or unlock it before computing tips.")
-                               .arg(r + 1)
-                               .arg(m_sheet.rowCaption(r)));
-            return;
-        }
-    }
     const auto records = m_context.readHistory();
-    if (!records)
+    if (!records) {
+        m_sheet.undo().restore();
         return;
+    }
 
     Ui::TForm1 &form = m_context.form();
     ComputationInput input;
@@ -99,6 +95,7 @@ void ComputationController::startComputation()
     m_parameters.setRunLimit(input.parameters.runLimit());
     m_running = true;
     m_stopRequested = false;
+    m_sheet.undo().setBusy(true);
     m_sheet.clearUnlockedRows();
     m_context.window()->setCursor(Qt::BusyCursor);
     m_candidateTimer->start();
@@ -171,12 +168,21 @@ void ComputationController::finishComputation()
         m_random = result.random;
     m_context.form().BitBtn4->setText(m_idleCaption);
     m_sheet.setEvaluating(true);
+    m_sheet.undo().setBusy(false);
     switch (result.outcome) {
     case ComputationResult::Outcome::Refused:
+        // Nothing was computed: the sheet is as it was, colours and hits included.
+        m_sheet.undo().restore();
+        Dialogs::error(m_context.window(), result.error);
+        break;
     case ComputationResult::Outcome::Failed:
+        // The rows written before the failure stay, as one step that Undo takes back.
+        m_sheet.undo().end();
         Dialogs::error(m_context.window(), result.error);
         break;
     case ComputationResult::Outcome::Cancelled:
+        // The number-pool dialog was cancelled: the sheet is exactly as it was before.
+        m_sheet.undo().restore();
         break;
     case ComputationResult::Outcome::Finished:
         m_sheet.setFieldTexts(result.sheet);
@@ -189,6 +195,7 @@ void ComputationController::finishComputation()
             m_statistics.chart()->show(*result.chart);
         // The end date's draw is current again and the whole sheet is evaluated against it.
         m_draws.showDrawOfChosenDate();
+        m_sheet.undo().end();
         break;
     }
     m_running = false;
@@ -204,9 +211,22 @@ void ComputationController::waitForComputation()
 void ComputationController::setLuckyNumber()
 {
     const MessageTable m = m_context.messages();
+    QWidget *window = m_context.window();
     const QString preset = luckynumber::preset(m_random);
-    const auto answer = Dialogs::input(m_context.window(), luckynumber::caption(m), luckynumber::prompt(m), preset);
-    const QString status = luckynumber::apply(m_random, answer.value_or(preset), m);
+    const auto answer = Dialogs::input(window, luckynumber::caption(m), luckynumber::prompt(m), preset);
+    QString typed = answer.value_or(preset);
+    // An answer that is no number is refused with a word and asked again with what was typed; a
+    // cancel then leaves the generator as it was.
+    while (!luckynumber::parse(typed)) {
+        Dialogs::error(window, m.message(message::notANumber, QStringLiteral("„%1“ ist keine Zahl.")).arg(typed)
+                                   + QLatin1Char(' ')
+                                   + m.message(message::luckyNumberKept, QStringLiteral("Die Glückszahl bleibt, wie sie war.")));
+        const auto again = Dialogs::input(window, luckynumber::caption(m), luckynumber::prompt(m), typed);
+        if (!again)
+            return;
+        typed = *again;
+    }
+    const QString status = luckynumber::apply(m_random, typed, m);
     if (m_running)
         m_seedSetDuringRun = true;
     if (!status.isEmpty())
@@ -215,13 +235,15 @@ void ComputationController::setLuckyNumber()
 
 void ComputationController::editRowInPoolDialog(int row)
 {
+    m_sheet.undo().begin(SheetUndo::Action::EditRow, row);
     const auto picked = m_poolDialog.TippEdit(row, m_sheet.rowTexts(row));
-    if (!picked)
-        return;
-    m_sheet.fillRow(row, *picked);
-    // The row shows its hits at once, as after leaving a field.
-    if (m_sheet.evaluating())
-        m_sheet.evaluate();
+    if (picked) {
+        m_sheet.fillRow(row, *picked);
+        // The row shows its hits at once, as after leaving a field.
+        if (m_sheet.evaluating())
+            m_sheet.evaluate();
+    }
+    m_sheet.undo().end();
 }
 
 void ComputationController::retranslateCaption()

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDialog>
@@ -18,6 +19,8 @@ struct Script
     bool scripted = false;
     QVariantList answers;
     QStringList shown;
+    Answer lastDefault = Answer::Yes;
+    ButtonTexts buttons;
 };
 
 Script &script()
@@ -37,16 +40,58 @@ bool scripted(const QString &kind, const QString &caption, const QString &text, 
     return true;
 }
 
+// A message box whose buttons speak the language chosen.
+int ask(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(preset);
+    const ButtonTexts &t = script().buttons;
+    const std::pair<QMessageBox::StandardButton, QString> words[] = {{QMessageBox::Yes, t.yes},
+                                                                   {QMessageBox::No, t.no},
+                                                                   {QMessageBox::YesToAll, t.yesToAll},
+                                                                   {QMessageBox::Ok, t.ok},
+                                                                   {QMessageBox::Cancel, t.cancel}};
+    for (const auto &[which, word] : words)
+        if (QAbstractButton *b = box.button(which); b && !word.isEmpty())
+            b->setText(word);
+    return box.exec();
+}
+
 } // namespace
 
-Answer question(QWidget *parent, const QString &caption, const QString &text)
+void setButtonTexts(const ButtonTexts &texts)
 {
+    script().buttons = texts;
+}
+
+Answer question(QWidget *parent, const QString &caption, const QString &text, Answer defaultAnswer)
+{
+    script().lastDefault = defaultAnswer;
     QVariant answer;
     if (scripted(QStringLiteral("question"), caption, text, answer))
         return answer.isValid() && answer.value<Answer>() == Answer::Yes ? Answer::Yes : Answer::No;
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+    const QMessageBox::StandardButton preset = defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes;
+    return ask(parent, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, preset) == QMessageBox::Yes
                ? Answer::Yes
                : Answer::No;
+}
+
+Answer questionWithYesToAll(QWidget *parent, const QString &caption, const QString &text)
+{
+    script().lastDefault = Answer::Yes;
+    QVariant answer;
+    if (scripted(QStringLiteral("question"), caption, text, answer))
+        return answer.isValid() ? answer.value<Answer>() : Answer::No;
+    switch (ask(parent, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No,
+                QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::YesToAll:
+        return Answer::YesToAll;
+    default:
+        return Answer::No;
+    }
 }
 
 void information(QWidget *parent, const QString &caption, const QString &text)
@@ -54,7 +99,7 @@ void information(QWidget *parent, const QString &caption, const QString &text)
     QVariant answer;
     if (scripted(QStringLiteral("information"), caption, text, answer))
         return;
-    QMessageBox::information(parent, caption, text);
+    ask(parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void error(QWidget *parent, const QString &text)
@@ -62,7 +107,7 @@ void error(QWidget *parent, const QString &text)
     QVariant answer;
     if (scripted(QStringLiteral("error"), QString(), text, answer))
         return;
-    QMessageBox::critical(parent, QString(), text);
+    ask(parent, QMessageBox::Critical, QString(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::optional<QString> input(QWidget *parent, const QString &caption, const QString &prompt, const QString &preset)
@@ -107,12 +152,12 @@ void printPreview(QDialog *preview, const std::function<void(const QString &)> &
     preview->exec();
 }
 
-void openUrl(const QUrl &url)
+bool openUrl(const QUrl &url)
 {
     QVariant answer;
     if (scripted(QStringLiteral("open url"), QString(), url.toString(), answer))
-        return;
-    QDesktopServices::openUrl(url);
+        return !(answer.typeId() == QMetaType::Bool && !answer.toBool());
+    return QDesktopServices::openUrl(url);
 }
 
 bool runDialog(QDialog *dialog)
@@ -120,20 +165,31 @@ bool runDialog(QDialog *dialog)
     QVariant answer;
     if (!scripted(QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName(), answer))
         return dialog->exec() == QDialog::Accepted;
-    if (answer.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap values = answer.toMap();
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            QObject *control = dialog->findChild<QObject *>(it.key());
-            if (auto *spin = qobject_cast<QSpinBox *>(control))
-                spin->setValue(it.value().toInt());
-            else if (auto *date = qobject_cast<QDateEdit *>(control))
-                date->setDate(it.value().toDate());
-            else if (auto *edit = qobject_cast<QLineEdit *>(control))
-                edit->setText(it.value().toString());
+    // Each answer is one press of OK (or Abort); an OK the dialog refuses leaves it open for the next.
+    for (;;) {
+        if (answer.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap values = answer.toMap();
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                QObject *control = dialog->findChild<QObject *>(it.key());
+                if (auto *spin = qobject_cast<QSpinBox *>(control))
+                    spin->setValue(it.value().toInt());
+                else if (auto *date = qobject_cast<QDateEdit *>(control))
+                    date->setDate(it.value().toDate());
+                else if (auto *edit = qobject_cast<QLineEdit *>(control))
+                    edit->setText(it.value().toString());
+            }
+        } else if (!answer.isValid() || answer.value<Answer>() != Answer::Yes) {
+            return false;
         }
-        return true;
+        dialog->setResult(QDialog::Rejected);
+        dialog->accept();
+        if (dialog->result() == QDialog::Accepted)
+            return true;
+        Script &s = script();
+        if (s.answers.isEmpty())
+            return false;
+        answer = s.answers.takeFirst();
     }
-    return answer.isValid() && answer.value<Answer>() == Answer::Yes;
 }
 
 void setScripted(bool on)
@@ -154,6 +210,11 @@ QStringList shown()
 void clearShown()
 {
     script().shown.clear();
+}
+
+Answer lastQuestionDefault()
+{
+    return script().lastDefault;
 }
 
 } // namespace Dialogs

@@ -10,13 +10,17 @@
 #include "HttpClient.h"
 
 #include "handover/SiteAddress.h"
+#include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
 #include "history/DrawEntry.h"
 #include "history/DrawFile.h"
 #include "history/HistoryCheck.h"
+#include "i18n/MessageIndex.h"
 #include "i18n/ShownText.h"
 
 #include <QBoxLayout>
+#include <QLocale>
+#include <QUrl>
 #include <QPlainTextEdit>
 
 using namespace zahlora;
@@ -93,6 +97,8 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
     connect(m_run.get(), &net::DrawUpdateRun::finished, this,
             [this, origin](const UpdateEnd &end) { endUpdate(end, origin); });
     m_pendingMessage.clear();
+    m_failure.reset();
+    m_site = site;
     setUpdateControls(true);
     m_run->start();
 }
@@ -113,6 +119,48 @@ void DrawUpdatePage::showStep(const UpdateStep &step)
         m_pendingMessage = shown::line(step.message);
     else if (step.kind == UpdateStep::Kind::Malformed)
         m_pendingMessage = shown::line(step.reason);
+    if (step.ends)
+        m_failure = step;
+    // A site that cannot be reached is named, with why and that nothing was lost.
+    if (step.kind == UpdateStep::Kind::NoAnswer && !m_pendingMessage.isEmpty())
+        m_pendingMessage = shown::line(unreachableText(step));
+}
+
+QString DrawUpdatePage::unreachableText(const UpdateStep &step) const
+{
+    QString why = step.statusText;
+    // The client's words name the host first; the sentence names the whole address.
+    const QString host = QUrl(m_site).host();
+    if (!host.isEmpty() && why.startsWith(host + QStringLiteral(": ")))
+        why = why.mid(host.size() + 2);
+    return m_context.messages()
+        .message(message::updateUnreachable,
+                 QStringLiteral("Die Seite %1 ist nicht erreichbar: %2. Die gespeicherten Ziehungen bleiben, wie sie waren."))
+        .arg(m_site, why);
+}
+
+QString DrawUpdatePage::endText(const UpdateEnd &end) const
+{
+    const MessageTable m = m_context.messages();
+    const QLocale locale;
+    const QString newest = end.newestDate.isValid() ? locale.toString(end.newestDate, QLocale::LongFormat) : QString();
+    if (m_failure && m_failure->kind == UpdateStep::Kind::NoAnswer)
+        return unreachableText(*m_failure);
+    if (end.failed) {
+        const QString what = m_failure ? (m_failure->message.isEmpty() ? m_failure->statusText : m_failure->message)
+                                       : end.error;
+        return m.message(message::updateEnded,
+                         QStringLiteral("Die Aktualisierung brach ab: %1. Neue Ziehungen bis dahin: %2."))
+            .arg(shown::line(what), QString::number(end.stored));
+    }
+    if (end.stopped)
+        return m.message(message::updateStopped, QStringLiteral("Aktualisierung angehalten. Neue Ziehungen: %1."))
+            .arg(end.stored);
+    if (end.stored > 0)
+        return m.message(message::updateNewDraws, QStringLiteral("Neue Ziehungen: %1, die neueste vom %2."))
+            .arg(QString::number(end.stored), newest);
+    return m.message(message::updateUpToDate, QStringLiteral("Die Ziehungen sind auf dem neuesten Stand (die neueste vom %1)."))
+        .arg(newest);
 }
 
 void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)
@@ -130,8 +178,15 @@ void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)
     if (origin == DrawUpdate::Origin::Rebuild && end.keptPreviousFile) {
         // Nothing received, or what failed: either way the old file stays as it was.
         const QString text = end.error.isEmpty() ? DrawUpdate::keptFileText(m_context.messages()) : end.error;
+        m_resultText = text;
         m_context.setStatusText(0, text);
-        Dialogs::information(window, drawentry::rebuildCaption(m_context.messages()), text);
+        Dialogs::information(window,
+                             m_context.messages().message(message::rebuildResultCaption, QStringLiteral("Neuaufbau der Ziehungen")),
+                             text);
+    } else {
+        // The update ends with a result a person understands, not with the last date asked for.
+        m_resultText = endText(end);
+        m_context.setStatusText(0, m_resultText);
     }
 
     // The newest draw becomes current and the sheet is evaluated against it.
@@ -169,14 +224,20 @@ void DrawUpdatePage::enterDraw()
     }
     // An empty draw file opens the dialog with the chosen date and no numbers.
     const drawentry::Prefill prefill = drawentry::prefill(records, m_context.form().DateTimePicker1->date());
-    if (const auto entry = m_entryDialog.ask(prefill)) {
+    const MessageTable messages = m_context.messages();
+    // An entry that is no draw is refused in the dialog, which stays open with what was typed.
+    auto check = [messages](const drawentry::Entry &entry) {
         QString error;
-        if (const auto record = drawentry::makeRecord(*entry, &error, m_context.messages())) {
+        return drawentry::makeRecord(entry, &error, messages) ? QString() : error;
+    };
+    if (const auto entry = m_entryDialog.ask(prefill, check)) {
+        QString error;
+        if (const auto record = drawentry::makeRecord(*entry, &error, messages)) {
             drawentry::Placement placement = drawentry::Placement::Appended;
             if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error, m_context.messages()))
                 Dialogs::error(window, error);
         } else {
-            Dialogs::error(window, error + QLatin1Char(' ') + drawentry::notStoredText(m_context.messages()));
+            Dialogs::error(window, error + QLatin1Char(' ') + drawentry::notStoredText(messages));
         }
     }
     if (prefill.returnDate.isValid())
@@ -188,12 +249,39 @@ void DrawUpdatePage::deleteChosenDate()
 {
     if (m_run)
         return;
+    const QDate date = m_context.form().DateTimePicker1->date();
+    const auto records = m_context.readHistory();
+    if (!records)
+        return;
+    const MessageTable m = m_context.messages();
+    const QString dateText = drawdate::localDate(date, QLocale(), true);
+    QStringList numbers;
+    for (const DrawRecord &r : *records)
+        if (drawdate::toDate(r.date) == date)
+            numbers << navigation::mainNumbersText(r);
+    if (numbers.isEmpty()) {
+        m_context.setStatusText(0, m.message(message::deleteNoDraw, QStringLiteral("Am %1 ist keine Ziehung gespeichert."))
+                                       .arg(dateText));
+        return;
+    }
+    // A deletion cannot be taken back: it asks first, naming what goes, with No as the default.
+    const QString what = numbers.join(QStringLiteral("; "));
+    if (Dialogs::question(m_context.window(), m.message(message::deleteDrawCaption, QStringLiteral("Ziehung löschen?")),
+                          m.message(message::deleteDrawQuestion,
+                                    QStringLiteral("Die Ziehung vom %1 (%2) aus der Datei der Ziehungen löschen?"))
+                              .arg(dateText, what),
+                          Dialogs::Answer::No)
+        != Dialogs::Answer::Yes)
+        return;
     int removed = 0;
     QString error;
-    if (!drawentry::deleteDate(m_context.drawFilePath(), m_context.form().DateTimePicker1->date(), &removed, &error,
-                               m_context.messages()))
+    if (!drawentry::deleteDate(m_context.drawFilePath(), date, &removed, &error, m_context.messages())) {
         Dialogs::error(m_context.window(), error);
+    }
     showChangedHistory();
+    if (removed > 0)
+        m_context.setStatusText(0, m.message(message::deletedStatus, QStringLiteral("Gelöscht: die Ziehung vom %1 (%2)."))
+                                       .arg(dateText, what));
 }
 
 void DrawUpdatePage::rebuildFromChosenDate()
@@ -202,7 +290,8 @@ void DrawUpdatePage::rebuildFromChosenDate()
         return;
     const QDate from = m_context.form().DateTimePicker1->date();
     if (Dialogs::question(m_context.window(), drawentry::rebuildCaption(m_context.messages()),
-                           drawentry::rebuildQuestion(from, m_context.messages(), QLocale())) != Dialogs::Answer::Yes)
+                           drawentry::rebuildQuestion(from, m_context.messages(), QLocale()), Dialogs::Answer::No)
+        != Dialogs::Answer::Yes)
         return;
     startUpdate(DrawUpdate::Origin::Rebuild);
 }
@@ -245,6 +334,8 @@ void DrawUpdatePage::showCheck()
     // The bytes as the checked reader gives them; a file it refuses shows why.
     DrawFile file(m_context.drawFilePath());
     const auto contents = file.read();
-    m_checkMemo->setPlainText(contents ? historycheck::summary(historycheck::check(contents->bytes)).join(QLatin1Char('\n'))
+    m_checkMemo->setPlainText(contents ? historycheck::summary(historycheck::check(contents->bytes), m_context.messages(),
+                                                               QLocale())
+                                                 .join(QLatin1Char('\n'))
                                        : file.errorString());
 }

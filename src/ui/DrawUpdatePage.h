@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class DrawNavigator;
 class LoEingab;
@@ -50,6 +51,10 @@ public:
 
     // The lines the page shows for the check of the history.
     QStringList checkSummary() const;
+    // Shows the check of the history again in the language now chosen.
+    void showCheckInLanguage() { showCheck(); }
+    // What the last update ended with, in words (also status panel 0 after it).
+    const QString &resultText() const { return m_resultText; }
 
 signals:
     // A request for the date is on its way.
@@ -58,6 +63,8 @@ signals:
 
 private:
     void startUpdate(zahlora::DrawUpdate::Origin origin);
+    QString unreachableText(const zahlora::UpdateStep &step) const;
+    QString endText(const zahlora::UpdateEnd &end) const;
     void showStep(const zahlora::UpdateStep &step);
     void endUpdate(const zahlora::UpdateEnd &end, zahlora::DrawUpdate::Origin origin);
     void setUpdateControls(bool running);
@@ -74,4 +81,7 @@ private:
     std::unique_ptr<zahlora::net::HttpClient> m_client;
     std::unique_ptr<zahlora::net::DrawUpdateRun> m_run;
     QString m_pendingMessage;      // the box of the running update, shown when it ends
+    QString m_site;                // the address the running update asks
+    std::optional<zahlora::UpdateStep> m_failure; // the step that ended the running update
+    QString m_resultText;
 };

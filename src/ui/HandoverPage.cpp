@@ -5,6 +5,7 @@
 #include "HttpClient.h"
 #include "MainContext.h"
 #include "Online.h"
+#include "ReportNotice.h"
 #include "Scriptwahl.h"
 #include "SheetPage.h"
 #include "ui_LottoZahlen.h"
@@ -12,6 +13,7 @@
 #include "handover/ClickRunner.h"
 #include "handover/ScriptHandover.h"
 #include "handover/SiteAddress.h"
+#include "i18n/MessageIndex.h"
 #include "i18n/ShownText.h"
 #include "storage/TipFile.h"
 
@@ -52,7 +54,7 @@ basket::Input HandoverPage::basketInput() const
     basket::Input input;
     input.home = m_context.home();
     input.site = form.URLEdit->text();
-    input.sheet = m_sheet.tipSheet();
+    input.sheet = m_sheet.usableTipSheet();
     input.tipsPerSheet = form.UpDown8->value();
     input.linkPage = form.CheckBox21->isChecked();
     return input;
@@ -89,7 +91,7 @@ void HandoverPage::finishBasket(const basket::Input &requested, const net::HttpR
     m_basketCall = nullptr;
     // The boxes carry the tip sheet as it is now, when the answer arrived.
     basket::Input input = requested;
-    input.sheet = m_sheet.tipSheet();
+    input.sheet = m_sheet.usableTipSheet();
     const basket::Result result = basket::finish(input, net::toHandoverAnswer(httpResult));
     switch (result.action) {
     case basket::Result::Action::Nothing:
@@ -97,12 +99,20 @@ void HandoverPage::finishBasket(const basket::Input &requested, const net::HttpR
         Dialogs::error(m_context.window(), shown::line(result.error));
         break;
     case basket::Result::Action::OpenFile:
-        Dialogs::openUrl(QUrl::fromLocalFile(result.target));
+        // The redirect page or the site's message page: named in the status bar, then opened.
+        m_context.reports().written(result.target);
         break;
-    case basket::Result::Action::OpenAddress:
+    case basket::Result::Action::OpenAddress: {
         Dialogs::openUrl(QUrl::fromEncoded(result.target.toLatin1(), QUrl::StrictMode));
-        m_context.showNotice(result.notice);
+        // Where the switch is that hands the basket over through a page of its own instead.
+        Ui::TForm1 &form = m_context.form();
+        const QString page = form.PageControl1->tabText(form.PageControl1->indexOf(form.TabSheet3)).remove(QLatin1Char('&'));
+        m_context.showNotice(m_context.messages()
+                                 .message(message::basketLinkNotice,
+                                          QStringLiteral("%1 nicht geöffnet? Dann schalten Sie auf der Seite „%2“ „%3“ ein."))
+                                 .arg(basket::shopName(), page, QString(form.CheckBox21->text()).remove(QLatin1Char('&'))));
         break;
+    }
     }
     emit basketFinished();
 }
@@ -116,8 +126,8 @@ void HandoverPage::handOverTips()
         return;
     // 1. The hand-over tip file, named after the evaluation date plus a week.
     QString error;
-    if (!tipfile::writeHandover(m_context.home(), m_sheet.tipSheet(), m_context.form().DateTimePicker1->date(), nullptr,
-                                &error)) {
+    if (!tipfile::writeHandover(m_context.home(), m_sheet.usableTipSheet(), m_context.form().DateTimePicker1->date(),
+                                nullptr, &error)) {
         Dialogs::error(m_context.window(), error);
         emit tipsHandedOver(false);
         return;
@@ -141,13 +151,16 @@ void HandoverPage::autoWebScript()
     m_runnerProgram = runner::programPath(settings.folder);
     const std::optional<QUrl> site = parseSiteAddress(m_context.form().URLEdit->text());
     if (!runner::isInstalled(m_runnerProgram)) {
-        if (Dialogs::question(m_context.window(), runner::installCaption(), runner::installQuestion())
+        const MessageTable m = m_context.messages();
+        if (Dialogs::question(m_context.window(), m.message(message::runnerInstallCaption, runner::installCaption()),
+                              m.message(message::runnerInstallQuestion, runner::installQuestion()))
             == Dialogs::Answer::Yes) {
             if (site)
                 Dialogs::openUrl(runner::installerUrl(*site));
             else
-                Dialogs::error(m_context.window(), QStringLiteral("The web-site address \"%1\" is not an http address.")
-                                                       .arg(m_context.form().URLEdit->text()));
+                Dialogs::error(m_context.window(),
+                               m.message(message::siteNotHttp, QStringLiteral("Die Adresse der Seite „%1“ ist keine http-Adresse."))
+                                   .arg(m_context.form().URLEdit->text()));
         }
         emit tipsHandedOver(false);
         return;
@@ -172,7 +185,7 @@ void HandoverPage::scriptChosen(int result)
     scripthandover::Input input;
     input.home = m_context.home();
     input.scriptPath = scriptPath;
-    input.sheet = m_sheet.tipSheet();
+    input.sheet = m_sheet.usableTipSheet();
     input.lottery = m_lotteryDialog.lottery();
     input.parameters = parameters;
     input.runnerProgram = m_runnerProgram;
@@ -185,6 +198,8 @@ void HandoverPage::scriptChosen(int result)
     }
     // Started directly with its argument list, never through a shell.
     const bool started = runner::start(prepared.command, nullptr, &error);
+    // The filled script is named in the status bar; the runner opens it.
+    m_context.reports().written(prepared.filledScript, false);
     if (!started)
         m_context.showNotice(error);
     emit tipsHandedOver(started);

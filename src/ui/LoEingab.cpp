@@ -72,10 +72,27 @@ drawentry::Entry LoEingab::entry() const
     return e;
 }
 
-std::optional<drawentry::Entry> LoEingab::ask(const drawentry::Prefill &prefill)
+std::optional<drawentry::Entry> LoEingab::ask(const drawentry::Prefill &prefill,
+                                              std::function<QString(const drawentry::Entry &)> check)
 {
     fill(prefill);
-    if (!Dialogs::runDialog(this))
+    m_check = std::move(check);
+    const bool ok = Dialogs::runDialog(this);
+    m_check = nullptr;
+    if (!ok)
         return std::nullopt;
     return entry();
+}
+
+void LoEingab::accept()
+{
+    // A refused entry keeps the dialog open with every field as typed.
+    if (m_check) {
+        const QString fault = m_check(entry());
+        if (!fault.isEmpty()) {
+            Dialogs::error(this, fault);
+            return;
+        }
+    }
+    QDialog::accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QScopedPointer>
 
+#include <functional>
 #include <optional>
 
 namespace Ui {
@@ -25,9 +26,15 @@ public:
     // What the dialog holds now.
     zahlora::drawentry::Entry entry() const;
 
-    // Opens the dialog with the prefill; the entry when it ends with OK, nullopt on Abort.
-    std::optional<zahlora::drawentry::Entry> ask(const zahlora::drawentry::Prefill &prefill);
+    // Opens the dialog with the prefill; the entry when it ends with OK, nullopt on Abort. OK is
+    // refused while `check` finds fault with the entry: its words are shown and the dialog stays
+    // open with everything typed.
+    std::optional<zahlora::drawentry::Entry> ask(const zahlora::drawentry::Prefill &prefill,
+                                                 std::function<QString(const zahlora::drawentry::Entry &)> check = {});
+
+    void accept() override;
 
 private:
     QScopedPointer<Ui::TForm3> m_ui;
+    std::function<QString(const zahlora::drawentry::Entry &)> m_check;
 };

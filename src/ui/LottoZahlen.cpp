@@ -16,9 +16,11 @@
 #include "Online.h"
 #include "PageScaler.h"
 #include "ParameterPage.h"
+#include "ReportNotice.h"
 #include "Scriptwahl.h"
 #include "SettingsBinding.h"
 #include "SheetPage.h"
+#include "SheetUndo.h"
 #include "SpinEdit.h"
 #include "StatisticsPage.h"
 #include "StatusHints.h"
@@ -46,6 +48,8 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -139,20 +143,14 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     setAcceptDrops(true);
 
     // Texts the program makes itself follow a language change.
-    connect(m_languages.get(), &Languages::languageChanged, this, [this] {
-        nameAboutItem();
-        m_draws->redrawTexts();
-        m_sheet->showTicketNumber();
-        m_sheet->showColumnHeadings();
-        m_sheet->showHitsInLanguage();
-        m_statistics->redrawInLanguage();
-    });
+    connect(m_languages.get(), &Languages::languageChanged, this, &LottoZahlen::showTextsInLanguage);
 
     m_form6->setRandom(&m_computation->random());
     m_form6->setClock([this] { return m_context->today(); });
     m_form6->setMessages([this] { return m_context->messages(); });
 
     connectControls();
+    setupEditMenu();
     m_hints = std::make_unique<StatusHints>(*m_context, this);
     for (QWidget *w : windows())
         DateTyping::installOn(w);
@@ -200,6 +198,54 @@ LottoZahlen::~LottoZahlen() = default;
 QList<QWidget *> LottoZahlen::windows() const
 {
     return {const_cast<LottoZahlen *>(this), m_form3, m_form6, m_tksForm, m_abgabeForm};
+}
+
+void LottoZahlen::showTextsInLanguage()
+{
+    nameAboutItem();
+    m_draws->redrawTexts();
+    m_sheet->showTicketNumber();
+    m_sheet->showColumnHeadings();
+    m_sheet->showHitsInLanguage();
+    m_statistics->redrawInLanguage();
+    m_drawUpdates->showCheckInLanguage();
+    m_context->reports().retranslate();
+    m_sheet->undo().retranslate();
+    const MessageTable m = m_context->messages();
+    m_editMenu->setTitle(m.message(message::editMenu, QStringLiteral("B&earbeiten")));
+    // The chosen date's hint and the analyses' stop button take their words from the table.
+    const QString dateHint = m.message(message::chosenDateHint);
+    if (!dateHint.isEmpty())
+        m_ui->DateTimePicker1->setToolTip(dateHint);
+    const QString stopCaption = m.message(16);
+    if (!stopCaption.isEmpty())
+        m_analysis->stopButton()->setText(stopCaption);
+    Dialogs::setButtonTexts({m.message(message::buttonYes), m.message(message::buttonNo),
+                             m.message(message::buttonYesToAll), m.message(message::buttonOk),
+                             m.message(message::buttonCancel)});
+}
+
+void LottoZahlen::setupEditMenu()
+{
+    // Undo and Redo of the tip sheet, in a menu of their own and in the context menu of the tip
+    // page. Before either is offered, what was typed into the sheet becomes a step of its own.
+    SheetUndo &undo = m_sheet->undo();
+    m_editMenu = new QMenu(this);
+    m_editMenu->setTitle(m_context->messages().message(message::editMenu, QStringLiteral("B&earbeiten")));
+    m_editMenu->addAction(undo.undoAction());
+    m_editMenu->addAction(undo.redoAction());
+    // Right after "Datei", where desktop programs keep it.
+    menuBar()->insertMenu(m_ui->Aktualisieren1, m_editMenu);
+    connect(m_editMenu, &QMenu::aboutToShow, &undo, &SheetUndo::takeUpTyping);
+    m_ui->TabSheet1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->TabSheet1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        SheetUndo &undo = m_sheet->undo();
+        undo.takeUpTyping();
+        QMenu menu(this);
+        menu.addAction(undo.undoAction());
+        menu.addAction(undo.redoAction());
+        menu.exec(m_ui->TabSheet1->mapToGlobal(at));
+    });
 }
 
 void LottoZahlen::setupControls()
@@ -449,6 +495,8 @@ void LottoZahlen::startUp()
 
     // 11. "D" FILE, or tip files to open.
     handleCommandLine();
+    // The sheet as the start-up left it is where its undo history begins.
+    m_sheet->undo().reset();
 
     // 12.
     if (m_options.runDrawUpdate)
@@ -487,7 +535,7 @@ bool LottoZahlen::loadSettings()
         // is left as it is at shut-down: saving the window's values now would replace every
         // value it still holds.
         Dialogs::error(this, loaded.error->message);
-        m_context->showNotice(settingsNotSavedNotice());
+        m_context->showNotice(settingsNotSavedNotice(m_context->messages()));
         return false;
     }
     m_sheet->setEvaluating(loaded.sortieren);
@@ -514,7 +562,8 @@ void LottoZahlen::handleCommandLine()
         return;
     }
     if (arguments.size() < 2) {
-        Dialogs::error(this, QStringLiteral("The command line mode D needs the name of a tip file."));
+        Dialogs::error(this, m_context->messages().message(message::commandLineNeedsFile,
+                                                            QStringLiteral("Der Aufruf mit D braucht den Namen einer Tippdatei.")));
         return;
     }
     if (!m_tipFiles->loadTipFile(arguments.at(1)))
@@ -598,7 +647,14 @@ void LottoZahlen::showAbout()
 
 void LottoZahlen::updateDraws()
 {
-    // The start-up's update: an unreachable site is a status text, not a box.
+    // The start-up's update: an unreachable site is a status text, not a box. The chart drawn at
+    // start-up is drawn again when the update added draws.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(m_drawUpdates.get(), &DrawUpdatePage::updateFinished, this, [this, once](const UpdateEnd &end) {
+        disconnect(*once);
+        if (end.stored > 0)
+            m_statistics->redraw();
+    });
     m_drawUpdates->updateAtStartUp();
 }
 
@@ -610,16 +666,18 @@ void LottoZahlen::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-QString LottoZahlen::settingsNotSavedNotice()
+QString LottoZahlen::settingsNotSavedNotice(const MessageTable &messages)
 {
-    return QStringLiteral("The settings were not saved: the stored settings could not be read and are kept as they are.");
+    return messages.message(message::settingsNotSaved,
+                            QStringLiteral("Die Einstellungen wurden nicht gespeichert: die gespeicherten ließen sich nicht lesen "
+                                           "und bleiben, wie sie sind."));
 }
 
 void LottoZahlen::saveSettings()
 {
     // After a start-up that stopped, the store keeps what it holds.
     if (m_startUpStopped) {
-        m_context->showNotice(settingsNotSavedNotice());
+        m_context->showNotice(settingsNotSavedNotice(m_context->messages()));
         return;
     }
     // Errors of the settings store are silent: the program ends either way.

@@ -27,6 +27,7 @@ class Online;
 class PageScaler;
 class ParameterPage;
 class QAction;
+class QMenu;
 class QPushButton;
 class Scriptwahl;
 class SheetPage;
@@ -83,7 +84,7 @@ public:
     // The start-up ended early: a value it cannot do without was stored with a wrong type.
     bool startUpStopped() const { return m_startUpStopped; }
     // The status-bar notice that the settings are not saved after a start-up that stopped.
-    static QString settingsNotSavedNotice();
+    static QString settingsNotSavedNotice(const zahlora::MessageTable &messages = {});
     QString settingsFile() const;
 
     // The pages of the subsystems.
@@ -126,6 +127,8 @@ public:
 
     // The desktop's key for a standard command, or the usual one where the desktop has none.
     static QKeySequence standardKey(QKeySequence::StandardKey key);
+    // "Bearbeiten": Undo and Redo of the tip sheet.
+    QMenu *editMenu() const { return m_editMenu; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -139,6 +142,8 @@ private:
     void setupControls();
     void connectControls();
     void connectStatistics();
+    void setupEditMenu();
+    void showTextsInLanguage();
 
     // Steps of the start-up and the shut-down.
     bool loadSettings();
@@ -194,6 +199,7 @@ private:
 
     QSize m_designSize;             // the form's size, the height the scale rule starts from
     PageScaler *m_scaler = nullptr;
+    QMenu *m_editMenu = nullptr;
     int m_groesse = 0;              // the height the pages were last scaled for
     int m_scaledWidth = 0;          // the width then
     bool m_widthLimited = false;    // that width held the pages below the height's factor

@@ -1,6 +1,7 @@
 #include "MainContext.h"
 
 #include "Dialogs.h"
+#include "ReportNotice.h"
 #include "ui_LottoZahlen.h"
 
 #include "history/DrawDate.h"
@@ -11,25 +12,86 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QStatusBar>
 
 using namespace zahlora;
+
+namespace {
+
+// A panel of the status bar: it keeps its whole text, shows as much as its width takes (ending
+// in "…" when cut) and has the whole text as its hint.
+class StatusPanel : public QLabel
+{
+public:
+    explicit StatusPanel(QWidget *parent)
+        : QLabel(parent)
+    {
+        // The bar's layout gives the width; the text never pushes the other panel away.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    }
+
+    const QString &wholeText() const { return m_whole; }
+    void setWholeText(const QString &text)
+    {
+        m_whole = text;
+        setToolTip(text);
+        // An empty panel keeps a small box and leaves the bar's room to the other one.
+        const int widest = text.isEmpty() ? emptyWidth : QWIDGETSIZE_MAX;
+        if (maximumWidth() != widest) {
+            setMaximumWidth(widest);
+            // The bar lays its panels out again now, so the text is fitted to the new width.
+            if (QWidget *bar = parentWidget(); bar && bar->layout())
+                bar->layout()->activate();
+        }
+        showFitting();
+    }
+
+    static constexpr int emptyWidth = 150;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        showFitting();
+    }
+
+private:
+    void showFitting()
+    {
+        const QFontMetrics metrics = fontMetrics();
+        // The room beside the frame and the label's indent of half an "x".
+        const int room = contentsRect().width() - metrics.horizontalAdvance(QLatin1Char('x'));
+        const bool fits = metrics.horizontalAdvance(m_whole) <= room;
+        const QString shown = fits ? m_whole : metrics.elidedText(m_whole, Qt::ElideRight, std::max(room, 0));
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_whole;
+};
+
+} // namespace
 
 MainContext::MainContext(QMainWindow *window, Ui::TForm1 &form, std::function<QDate()> today)
     : m_window(window)
     , m_form(form)
     , m_today(std::move(today))
 {
-    // The two panels are not named: no language file addresses them.
-    m_panel0 = new QLabel(window);
-    m_panel0->setFixedWidth(150);
-    m_panel1 = new QLabel(window);
-    // Each panel shows its edge, so that panel 0 reads as a box of its own even when empty.
+    // The two panels are not named: no language file addresses them. Each shows its edge, so
+    // that panel 0 reads as a box of its own even when empty; they share the bar's width.
+    m_panel0 = new StatusPanel(window);
+    m_panel0->setMinimumWidth(150);
+    m_panel0->setProperty("statusPanel", 0);
+    m_panel1 = new StatusPanel(window);
+    m_panel1->setProperty("statusPanel", 1);
     for (QLabel *panel : {m_panel0, m_panel1})
-        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    window->statusBar()->addWidget(m_panel0);
+        panel->setMaximumWidth(StatusPanel::emptyWidth);
+    window->statusBar()->addWidget(m_panel0, 1);
     window->statusBar()->addWidget(m_panel1, 1);
+    m_reports = new ReportNotice(*this, window);
 
     // An empty memo is an empty table, not a table of one empty message.
     const QString text = m_form.Memo2->toPlainText();
@@ -117,22 +179,17 @@ DrawWindow MainContext::statisticsWindow() const
 
 QString MainContext::statusText(int panel) const
 {
-    return panel == 0 ? m_panel0Text : m_panel1->text();
+    return static_cast<StatusPanel *>(statusPanel(panel))->wholeText();
 }
 
 void MainContext::setStatusText(int panel, const QString &text)
 {
-    if (panel != 0) {
-        m_panel1->setText(text);
-        return;
-    }
-    m_panel0Text = text;
-    const QFontMetrics metrics = m_panel0->fontMetrics();
-    // The room beside the frame and the label's indent of half an "x".
-    const int room = m_panel0->contentsRect().width() - metrics.horizontalAdvance(QLatin1Char('x'));
-    const bool fits = metrics.horizontalAdvance(text) <= room;
-    m_panel0->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
-    m_panel0->setToolTip(fits ? QString() : text);
+    static_cast<StatusPanel *>(statusPanel(panel))->setWholeText(text);
+}
+
+QLabel *MainContext::statusPanel(int panel) const
+{
+    return panel == 0 ? m_panel0 : m_panel1;
 }
 
 void MainContext::showPage(QWidget *page) const

@@ -16,6 +16,7 @@
 class QLabel;
 class QMainWindow;
 class QWidget;
+class ReportNotice;
 
 namespace Ui {
 class TForm1;
@@ -63,12 +64,18 @@ public:
     zahlora::WeekdaySelection weekdays() const;
     zahlora::DrawWindow statisticsWindow() const;
 
-    // Status bar: panel 0 for progress and states, panel 1 for hints and notices. Panel 0 keeps
-    // its width of 150: a text too long for it ends in "…" and shows whole as the panel's hint;
-    // statusText() is always the whole text.
+    // Status bar: panel 0 for progress and states, panel 1 for hints and notices. The two share
+    // the bar's width (panel 0 at least 150 pixels wide), so a whole message fits; one longer
+    // than its panel ends in "…". Each panel's hint is its whole text; statusText() is always
+    // the whole text.
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
     void showNotice(const QString &text) { setStatusText(1, text); }
+    QLabel *statusPanel(int panel) const;
+
+    // A report or another file the user asked for was written: the status bar names it and
+    // offers its folder, and the file is opened (see ReportNotice).
+    ReportNotice &reports() const { return *m_reports; }
 
     // Brings a page of `PageControl1` to the front.
     void showPage(QWidget *page) const;
@@ -82,7 +89,7 @@ private:
     QStringList m_dataFolders;
     QString m_drawFileName;
     QLabel *m_panel0;
-    QString m_panel0Text;
     QLabel *m_panel1;
+    ReportNotice *m_reports;
     zahlora::MessageTable m_messages;
 };

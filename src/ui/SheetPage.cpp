@@ -5,6 +5,7 @@
 #include "DrawNavigator.h"
 #include "LabelClick.h"
 #include "MainContext.h"
+#include "SheetUndo.h"
 #include "WinSound.h"
 #include "ui_LottoZahlen.h"
 
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+
+#include <algorithm>
 
 using namespace zahlora;
 
@@ -65,12 +68,18 @@ SheetPage::SheetPage(MainContext &context, const DrawNavigator &draws, QObject *
         m_sumLabels[r] = window->findChild<QLabel *>(sheet::sumLabelName(r));
         Q_ASSERT(m_rowLabels[r] && m_hitsLabels[r] && m_sumLabels[r]);
         m_rowLabels[r]->setCursor(Qt::PointingHandCursor);
-        connectClick(m_rowLabels[r], [this, r] { toggleLock(r); });
+        connectClick(m_rowLabels[r], [this, r] {
+            m_undo->begin(SheetUndo::Action::Lock, r);
+            toggleLock(r);
+            m_undo->end();
+        });
     }
     connectClick(context.form().Losnummer, [this] { askTicketNumber(); });
     addColumnHeadings();
     // A palette chosen while the program runs (a dark one) colours the sheet anew.
     window->installEventFilter(this);
+    m_undo = new SheetUndo(
+        context, [this] { return tipSheet(); }, [this](const TipSheet &sheet) { showSheet(sheet); }, this);
 }
 
 void SheetPage::nameFields()
@@ -93,7 +102,11 @@ void SheetPage::setFieldHit(int row, int field, int hit)
     const QPalette palette = sheetPalette();
     const colours::FieldColours hitColours = colours::hitField(palette);
     const colours::FieldColours supplementaryColours = colours::supplementaryField(palette);
-    setFieldColours(m_fields[row][field], hit == 1 ? &hitColours : hit == 2 ? &supplementaryColours : nullptr);
+    const colours::FieldColours repeatedColours = colours::repeatedField(palette);
+    setFieldColours(m_fields[row][field], hit == 1   ? &hitColours
+                                          : hit == 2 ? &supplementaryColours
+                                          : hit == 3 ? &repeatedColours
+                                                     : nullptr);
 }
 
 void SheetPage::showColours()
@@ -103,7 +116,10 @@ void SheetPage::showColours()
             setFieldHit(r, f, m_fieldHits[size_t(r)][size_t(f)]);
         setLocked(r, m_locked[size_t(r)]);
         const auto &shown = m_shownComparisons[size_t(r)];
-        setTextColour(m_hitsLabels[r], shown && shown->wins() ? colours::winText(sheetPalette()) : QColor());
+        // Red for a winning row and for the "!" of a row that holds a number twice.
+        const auto &marks = m_fieldHits[size_t(r)];
+        const bool repeats = std::find(marks.cbegin(), marks.cend(), 3) != marks.cend();
+        setTextColour(m_hitsLabels[r], (shown && shown->wins()) || repeats ? colours::winText(sheetPalette()) : QColor());
     }
 }
 
@@ -173,8 +189,10 @@ bool SheetPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && m_evaluating) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && reason != Qt::MenuBarFocusReason)
+            && reason != Qt::MenuBarFocusReason) {
             evaluate();
+            m_undo->takeUpTyping();
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -195,6 +213,21 @@ void SheetPage::setTipSheet(const TipSheet &sheet)
     setFieldTexts(sheet);
     for (int r = 0; r < TipSheet::Rows; ++r)
         setLocked(r, sheet.locked[r]);
+}
+
+void SheetPage::showSheet(const TipSheet &sheet)
+{
+    setTipSheet(sheet);
+    if (m_evaluating) {
+        evaluate();
+        return;
+    }
+    for (int r = 0; r < TipSheet::Rows; ++r) {
+        clearHits(r);
+        m_sumLabels[r]->clear();
+        for (int f = 0; f < TipSheet::Fields; ++f)
+            setFieldHit(r, f, 0);
+    }
 }
 
 void SheetPage::setFieldTexts(const TipSheet &sheet)
@@ -266,13 +299,26 @@ int SheetPage::evaluate()
         return 0;
     m_lastComparison = evaluation.last;
     bool won = false;
+    QStringList repeats;
     for (int r = 0; r < TipSheet::Rows; ++r) {
         const RowEvaluation &row = evaluation.rows[r];
         if (!row.evaluated) {
-            for (int f = 0; f < TipSheet::Fields; ++f)
-                setFieldHit(r, f, 0);
+            // A row that holds a number twice is no tip: its twin fields are marked and the hits
+            // label says why the row is not evaluated.
+            for (int f = 0; f < TipSheet::Fields; ++f) {
+                bool isNumber = false;
+                const int n = m_fields[r][f]->text().trimmed().toInt(&isNumber);
+                setFieldHit(r, f, row.repeated != 0 && isNumber && n == row.repeated ? 3 : 0);
+            }
             clearHits(r);
             m_sumLabels[r]->clear();
+            if (row.repeated != 0) {
+                const QString why = repeatedRowText(r, row.repeated);
+                m_hitsLabels[r]->setText(QStringLiteral("!"));
+                setTextColour(m_hitsLabels[r], colours::winText(sheetPalette()));
+                m_hitsLabels[r]->setToolTip(why);
+                repeats << why;
+            }
             continue;
         }
         m_sumLabels[r]->setText(QString::number(row.sum));
@@ -289,6 +335,8 @@ int SheetPage::evaluate()
     // A later start replaces a sound still playing, so one start for the sheet is enough.
     if (won)
         m_sound->play();
+    if (!repeats.isEmpty())
+        m_context.showNotice(repeats.join(QLatin1Char(' ')));
     return evaluation.highest;
 }
 
@@ -338,8 +386,34 @@ void SheetPage::showSearchComparisons(const std::array<Comparison, TipSheet::Row
 void SheetPage::askAndClear()
 {
     const MessageTable m = m_context.messages();
-    if (Dialogs::question(m_context.window(), m.message(51), m.message(50)) == Dialogs::Answer::Yes)
-        clearUnlockedRows();
+    if (Dialogs::question(m_context.window(), m.message(51), m.message(50)) != Dialogs::Answer::Yes)
+        return;
+    m_undo->begin(SheetUndo::Action::Clear);
+    clearUnlockedRows();
+    m_undo->end();
+}
+
+QString SheetPage::repeatedRowText(int row, int number) const
+{
+    return m_context.messages()
+        .message(message::rowRepeats,
+                 QStringLiteral("Tipp %1 enthält die %2 zweimal: er wird weder ausgewertet noch gedruckt noch abgegeben."))
+        .arg(row + 1)
+        .arg(number);
+}
+
+TipSheet SheetPage::usableTipSheet()
+{
+    QList<int> leftOut;
+    const TipSheet sheet = tipSheet().withoutRepeatedRows(&leftOut);
+    QStringList rows;
+    for (int r : leftOut)
+        rows << QString::number(r + 1);
+    if (!rows.isEmpty())
+        m_context.showNotice(m_context.messages()
+                                 .message(message::rowsLeftOut, QStringLiteral("Ausgelassen, weil eine Zahl zweimal darin steht: Tipp %1."))
+                                 .arg(rows.join(QStringLiteral(", "))));
+    return sheet;
 }
 
 void SheetPage::clearUnlockedRows()

@@ -16,6 +16,7 @@ class DrawNavigator;
 class MainContext;
 class QLabel;
 class QLineEdit;
+class SheetUndo;
 class WinSound;
 
 // The tip sheet of the "Lottotipp" page and its evaluation: twelve rows of six number fields
@@ -30,6 +31,10 @@ public:
     SheetPage(MainContext &context, const DrawNavigator &draws, QObject *parent = nullptr);
 
     zahlora::TipSheet tipSheet() const;
+    // The undo history of the sheet: every action that changes it begins and ends a step there.
+    SheetUndo &undo() const { return *m_undo; }
+    // Puts a sheet (fields and locks) on the window and evaluates it, as Undo and Redo do.
+    void showSheet(const zahlora::TipSheet &sheet);
     void setTipSheet(const zahlora::TipSheet &sheet);   // fields and locks
     void setFieldTexts(const zahlora::TipSheet &sheet); // fields only
     std::array<QString, zahlora::TipSheet::Fields> rowTexts(int row) const;
@@ -42,7 +47,8 @@ public:
     bool rowLocked(int row) const;
     void toggleLock(int row);
 
-    // The hit a field shows: 0 none, 1 a main number of the draw, 2 a supplementary number.
+    // The mark a field shows: 0 none, 1 a main number of the draw, 2 a supplementary number, 3 the
+    // number its row holds twice.
     int fieldHit(int row, int field) const { return m_fieldHits[size_t(row)][size_t(field)]; }
     // Gives the 72 fields their names for screen readers in the language shown ("Tipp 3, Zahl 4").
     void nameFields();
@@ -65,8 +71,13 @@ public:
     // number show neither.
     void showSearchComparisons(const std::array<zahlora::Comparison, zahlora::TipSheet::Rows> &comparisons);
 
-    // Asks, then clears the unlocked rows.
+    // Asks, then clears the unlocked rows (one step of the undo history).
     void askAndClear();
+    // The sheet without its rows that hold a number twice, as it is printed and handed over;
+    // the status bar names the rows left out.
+    zahlora::TipSheet usableTipSheet();
+    // The words that tell why a row that holds a number twice is left out.
+    QString repeatedRowText(int row, int number) const;
     void clearUnlockedRows();
 
     // The ticket number (`LosNr`), shown in the label `Losnummer`.
@@ -100,6 +111,7 @@ private:
     MainContext &m_context;
     const DrawNavigator &m_draws;
     WinSound *m_sound;
+    SheetUndo *m_undo = nullptr;
     std::array<std::array<QLineEdit *, zahlora::TipSheet::Fields>, zahlora::TipSheet::Rows> m_fields{};
     std::array<QLabel *, zahlora::TipSheet::Rows> m_rowLabels{};
     std::array<QLabel *, zahlora::TipSheet::Rows> m_hitsLabels{};

@@ -12,6 +12,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
@@ -66,6 +68,11 @@ StatisticsChart::StatisticsChart(QChartView *view)
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->hide();
     m_chart->setTitle(QString());
+    // The title names the draws a statistic counts, in a small font.
+    QFont titleFont = m_chart->titleFont();
+    titleFont.setBold(false);
+    titleFont.setPointSizeF(std::max(7.0, titleFont.pointSizeF() * 0.85));
+    m_chart->setTitleFont(titleFont);
 
     // Series2 first in the design order, then Series1 and Series4.
     m_series2->setObjectName(QStringLiteral("Series2"));
@@ -160,9 +167,11 @@ void StatisticsChart::followView()
     m_primeBars->setBorderColor(dark ? prime.lighter(130) : prime.darker(130));
 }
 
-void StatisticsChart::show(const Series &series)
+void StatisticsChart::show(const Series &series, const QString &window)
 {
     m_shown = series;
+    m_window = window;
+    m_chart->setTitle(window.toHtmlEscaped());
     m_hoverText.clear();
 
     m_series2->setVisible(true);
@@ -206,11 +215,27 @@ double StatisticsChart::paintedMinimum(const Series &series)
     return low;
 }
 
+void StatisticsChart::setZoomed(bool zoomed)
+{
+    if (zoomed == m_zoomed)
+        return;
+    m_zoomed = zoomed;
+    setLeftAxis(m_shown);
+}
+
 void StatisticsChart::setLeftAxis(const Series &series)
 {
     double low = paintedMinimum(series);
     double high = series.rangeMaximum();
-    if (series.left.automatic) {
+    if (!m_zoomed) {
+        // Bars from 0: their heights compare as the counts do.
+        low = std::min(0.0, series.rangeMinimum());
+        for (const SeriesPoint &p : series.points) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+    }
+    if (series.left.automatic || !m_zoomed) {
         // The bars' own scale, rounded outwards to whole steps.
         const double step = niceStep(std::max(high - low, 1.0), 8);
         low = std::floor(low / step) * step;
@@ -285,10 +310,23 @@ bool StatisticsChart::savePng(const QString &path, QString *error) const
     return zahlora::atomicfile::write(path, bytes, error);
 }
 
+QString StatisticsChart::descriptionPath(const QString &csvPath)
+{
+    const QFileInfo csv(csvPath);
+    // A table saved as ".txt" keeps its name; the description then goes beside it as "….txt.txt".
+    if (csv.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+        return csvPath + QStringLiteral(".txt");
+    return csv.dir().filePath(csv.completeBaseName() + QStringLiteral(".txt"));
+}
+
 bool StatisticsChart::saveCsv(const QString &path, QString *error) const
 {
-    return zahlora::atomicfile::write(path, (zahlora::statistics::valueLines(m_shown).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-                             error);
+    const QByteArray table = (zahlora::statistics::tableLines(m_shown).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    QStringList description{m_shown.bottomTitle.simplified()};
+    if (!m_window.isEmpty())
+        description << m_window;
+    return zahlora::atomicfile::write(path, table, error)
+           && zahlora::atomicfile::write(descriptionPath(path), (description.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
 }
 
 void StatisticsChart::hovered(bool status, int index)

@@ -22,8 +22,10 @@ class QValueAxis;
 // room for its bars even while hidden); `Series4`, a blue line series with square points that is
 // never switched on. No title, no legend, flat, no value marks over the bars.
 //
-// The left axis shows the statistic's fixed extremes or scales itself from 0 (or the smallest
-// value, when below 0) to the largest value; its labels are whole numbers. The bottom axis is
+// The left axis starts at 0 (or the smallest value, when below 0) and reaches the largest value,
+// so that a bar twice as tall counts twice as much. Zoomed to the range, it shows the
+// statistic's fixed extremes (the range the tip computation reads) instead, the smallest bar
+// a little above the axis; its labels are whole numbers either way. The bottom axis is
 // labelled with the bars' X values, not every bar when there are many (45 labels do not fit under
 // a chart of normal width), and carries the statistic's title. Hovering a bar shows its X and
 // value as a tool tip.
@@ -40,7 +42,11 @@ public:
     explicit StatisticsChart(QChartView *view);
 
     // Replaces the content with a statistic: `Series2` on, `Series1` and `Series4` off.
-    void show(const zahlora::Series &series);
+    // `window` names the draws it counts; the chart's title shows it.
+    void show(const zahlora::Series &series, const QString &window = QString());
+    // The left axis from 0 (off, the default) or zoomed to the statistic's range (on).
+    void setZoomed(bool zoomed);
+    bool zoomed() const { return m_zoomed; }
     const zahlora::Series &shown() const { return m_shown; }
 
     QChart *chart() const { return m_chart; }
@@ -64,10 +70,12 @@ public:
     // otherwise sit on the axis, else the series' own minimum.
     static double paintedMinimum(const zahlora::Series &series);
 
-    // The chart as a PNG picture and its values as CSV (statistics::valueLines); the file is
-    // replaced atomically. On failure *error says why.
+    // The chart as a PNG picture, and its values as CSV: the table alone (statistics::tableLines),
+    // with the title and the window in a text file of the same name beside it (descriptionPath).
+    // The files are replaced atomically. On failure *error says why.
     bool savePng(const QString &path, QString *error = nullptr) const;
     bool saveCsv(const QString &path, QString *error = nullptr) const;
+    static QString descriptionPath(const QString &csvPath);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -89,5 +97,7 @@ private:
     QValueAxis *m_left;
     QCategoryAxis *m_bottom;
     zahlora::Series m_shown;
+    QString m_window;
     QString m_hoverText;
+    bool m_zoomed = false;
 };

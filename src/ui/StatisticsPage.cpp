@@ -7,6 +7,8 @@
 #include "StatisticsChart.h"
 #include "ui_LottoZahlen.h"
 
+#include "history/CurrentDraw.h"
+#include "history/DrawDate.h"
 #include "statistics/TipSearch.h"
 
 #include "i18n/MessageIndex.h"
@@ -16,6 +18,7 @@
 #include <QBoxLayout>
 #include <QChartView>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -48,13 +51,19 @@ StatisticsPage::StatisticsPage(MainContext &context, SheetPage &sheet, DrawNavig
     menu->addAction(m_savePng);
     menu->addAction(m_saveCsv);
     m_saveButton->setMenu(menu);
+    // The count charts start at 0; this toggle zooms the left axis to the statistic's range.
+    m_zoomButton = new QToolButton(view->parentWidget());
+    m_zoomButton->setCheckable(true);
+    m_zoomButton->setProperty("chartZoom", true);
+    connect(m_zoomButton, &QToolButton::toggled, this, [this](bool on) { m_chart->setZoomed(on); });
+    // Both sit in a row of their own under the chart, so that the row of statistics above it
+    // keeps the width it needs on a narrow window.
     if (auto *column = qobject_cast<QBoxLayout *>(view->parentWidget()->layout())) {
-        const int at = column->indexOf(view);
-        QLayoutItem *above = at > 0 ? column->itemAt(at - 1) : nullptr;
-        if (auto *row = above ? qobject_cast<QBoxLayout *>(above->layout()) : nullptr)
-            row->addWidget(m_saveButton);
-        else
-            column->insertWidget(std::max(at, 0), m_saveButton, 0, Qt::AlignLeft);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(m_zoomButton);
+        row->addWidget(m_saveButton);
+        column->insertLayout(column->indexOf(view) + 1, row);
     }
     showSaveTexts();
 }
@@ -68,6 +77,9 @@ void StatisticsPage::showSaveTexts()
     m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width()
                                   + m_saveButton->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, m_saveButton));
     m_savePng->setText(m.message(message::chartSavePng, QStringLiteral("Diagramm als PNG speichern…")));
+    m_zoomButton->setText(m.message(message::chartZoom, QStringLiteral("Auf Bereich zoomen")));
+    m_zoomButton->setToolTip(m.message(message::chartZoomHint,
+                                       QStringLiteral("Die linke Achse zeigt nur den Bereich der Werte statt ab 0.")));
     m_saveCsv->setText(m.message(message::chartSaveCsv, QStringLiteral("Werte als CSV speichern…")));
 }
 
@@ -112,7 +124,7 @@ void StatisticsPage::showStatistic(statistics::Kind kind)
     if (!records)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_chart->show(statistics::compute(kind, *records, m_context.statisticsWindow(), m_context.messages()));
+    m_chart->show(statistics::compute(kind, *records, m_context.statisticsWindow(), m_context.messages()), windowText(kind));
     QApplication::restoreOverrideCursor();
     m_shownKind = kind;
     m_shownSeries = m_chart->shown();
@@ -139,11 +151,25 @@ void StatisticsPage::redrawInLanguage()
         const auto records = m_context.readHistory();
         if (!records)
             return;
-        m_chart->show(statistics::compute(*m_shownKind, *records, m_context.statisticsWindow(), m_context.messages()));
+        m_chart->show(statistics::compute(*m_shownKind, *records, m_context.statisticsWindow(), m_context.messages()),
+                      windowText(*m_shownKind));
     } else {
         m_chart->show(statistics::tipDistribution(m_sheet.tipSheet(), m_context.messages()));
     }
     m_shownSeries = m_chart->shown();
+}
+
+QString StatisticsPage::windowText(statistics::Kind kind) const
+{
+    const MessageTable m = m_context.messages();
+    const QLocale locale;
+    const QString from = locale.toString(m_context.form().DateTimePicker2->date(), QLocale::ShortFormat);
+    const QString to = locale.toString(m_context.form().DateTimePicker1->date(), QLocale::ShortFormat);
+    return statistics::windowStart(kind) == statistics::WindowStart::Inclusive
+               ? m.message(message::chartWindowWith, QStringLiteral("Gezählt: die Ziehungen vom %1 bis %2, beide Tage eingeschlossen"))
+                     .arg(from, to)
+               : m.message(message::chartWindowAfter, QStringLiteral("Gezählt: die Ziehungen nach dem %1 bis einschließlich %2"))
+                     .arg(from, to);
 }
 
 void StatisticsPage::searchTips()
@@ -153,7 +179,7 @@ void StatisticsPage::searchTips()
     const auto answer = Dialogs::input(window, m.message(4), m.message(5), QStringLiteral("6"));
     const auto threshold = statistics::searchThreshold(answer.value_or(QString()), !answer.has_value());
     if (!threshold) {
-        Dialogs::error(window, QStringLiteral("'%1' is not a valid integer value.").arg(answer.value_or(QString())));
+        Dialogs::error(window, m.message(message::notANumber, QStringLiteral("„%1“ ist keine Zahl.")).arg(answer.value_or(QString())));
         return;
     }
     const auto records = m_context.readHistory();
@@ -178,13 +204,20 @@ void StatisticsPage::searchTips()
         m_draws.showFoundDraw(records->at(recordIndex), recordIndex);
         m_sheet.showSearchComparisons(statistics::compareRows(sheet, records->at(recordIndex)));
     };
+    // One question per hit, until "Yes to all" answers every later one.
     for (int i = 0; i < result.hits.size(); ++i) {
         showView(statistics::viewAtHit(*records, sheet, result, i));
         const DrawRecord &hit = records->at(result.hits[i].recordIndex);
-        if (Dialogs::question(window, m.message(8), statistics::hitQuestion(m, hit)) != Dialogs::Answer::Yes) {
+        const QString question =
+            m.message(message::searchHitQuestion, QStringLiteral("Treffer in der Ziehung vom %1 (%2). Weitersuchen?"))
+                .arg(drawdate::shortDate(drawdate::toDate(hit.date)), navigation::mainNumbersText(hit));
+        const Dialogs::Answer answer = Dialogs::questionWithYesToAll(window, m.message(8), question);
+        if (answer == Dialogs::Answer::No) {
             showEnd(result.hits[i].recordIndex);
             return;
         }
+        if (answer == Dialogs::Answer::YesToAll)
+            break;
     }
     showEnd(statistics::viewAtEnd(*records, sheet, result).recordIndex);
 }

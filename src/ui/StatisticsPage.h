@@ -48,6 +48,12 @@ public:
 
     // Draws the statistic on display again with the titles of the language now chosen.
     void redrawInLanguage();
+    // Draws the statistic on display again from the draw file as it is now (after an update).
+    void redraw() { redrawInLanguage(); }
+    // The words that name the draws a statistic counts (the chart's title).
+    QString windowText(zahlora::statistics::Kind kind) const;
+    // "Auf Bereich zoomen": the chart's left axis from 0 or zoomed to the statistic's range.
+    QToolButton *zoomButton() const { return m_zoomButton; }
 
     // Saves the chart as a PNG picture or its values as CSV, asking for the file.
     void saveChartPicture();
@@ -66,6 +72,7 @@ private:
     QAction *m_savePng;
     QAction *m_saveCsv;
     QToolButton *m_saveButton = nullptr;
+    QToolButton *m_zoomButton = nullptr;
     std::optional<zahlora::statistics::Kind> m_shownKind; // none: the tip distribution
     zahlora::Series m_shownSeries;                        // what this page drew last
 };

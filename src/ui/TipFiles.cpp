@@ -3,7 +3,9 @@
 #include "Dialogs.h"
 #include "DrawNavigator.h"
 #include "MainContext.h"
+#include "ReportNotice.h"
 #include "SheetPage.h"
+#include "SheetUndo.h"
 #include "ui_LottoZahlen.h"
 
 #include "files/AtomicFile.h"
@@ -48,7 +50,10 @@ void TipFiles::saveTips()
         path += QLatin1Char('.') + tipfile::extension();
     if (DrawFile(m_context.drawFilePath()).isSameFile(path)) {
         Dialogs::error(m_context.window(),
-                       QStringLiteral("%1 is the draw file of the program; tips are not saved over it.").arg(path));
+                       m_context.messages()
+                           .message(message::tipsNotOverDrawFile,
+                                    QStringLiteral("%1 ist die Datei der Ziehungen; Tipps werden nicht darüber gespeichert."))
+                           .arg(path));
         return;
     }
     QString error;
@@ -59,9 +64,12 @@ void TipFiles::saveTips()
 void TipFiles::loadTipsAndEvaluate()
 {
     const QString path = Dialogs::openFileName(m_context.window(), QString(), m_context.dialogFolder(), tipfile::dialogFilter(m_context.messages()));
+    // Loading is one step of the sheet's undo history, the evaluation that sorts the rows included.
+    m_sheet.undo().begin(SheetUndo::Action::Load);
     if (!path.isEmpty())
         loadTipFile(path);
     m_draws.showDrawOfChosenDate();
+    m_sheet.undo().end();
 }
 
 bool TipFiles::loadTipFile(const QString &path)
@@ -91,24 +99,26 @@ void TipFiles::writePrintout()
 {
     Ui::TForm1 &form = m_context.form();
     QString error;
-    const auto lines = printout::lines(m_sheet.tipSheet(), targetDate(), QLocale(), &error, m_context.messages());
+    // A row that holds a number twice is no tip: it is left out, and the status bar says so.
+    const auto lines = printout::lines(m_sheet.usableTipSheet(), targetDate(), QLocale(), &error, m_context.messages());
     if (!lines) {
         Dialogs::error(m_context.window(), error);
         return;
     }
     form.Memo1->setPlainText(lines->join(QLatin1Char('\n')));
     QString written;
-    if (!printout::write(m_context.home(), *lines, &written, &error)) {
+    if (!printout::write(m_context.home(), *lines, &written, &error, m_context.messages())) {
         Dialogs::error(m_context.window(), error);
         return;
     }
-    Dialogs::openUrl(QUrl::fromLocalFile(written));
+    m_context.reports().written(written);
 }
 
 QString TipFiles::printHtml() const
 {
     const MessageTable m = m_context.messages();
-    const TipSheet sheet = m_sheet.tipSheet();
+    // As in Tipp.txt, a row that holds a number twice is no tip and stays off the page.
+    const TipSheet sheet = m_sheet.tipSheet().withoutRepeatedRows();
     auto cell = [](const QString &text, const char *align = "right") {
         return QStringLiteral("<td align=\"%1\">%2</td>").arg(QLatin1String(align), text.toHtmlEscaped());
     };
@@ -156,7 +166,10 @@ bool TipFiles::savePdf(const QString &path) const
 {
     if (DrawFile(m_context.drawFilePath()).isSameFile(path)) {
         Dialogs::error(m_context.window(),
-                       QStringLiteral("%1 is the draw file of the program; the page is not saved over it.").arg(path));
+                       m_context.messages()
+                           .message(message::pdfNotOverDrawFile,
+                                    QStringLiteral("%1 ist die Datei der Ziehungen; die Seite wird nicht darüber gespeichert."))
+                           .arg(path));
         return false;
     }
     QByteArray bytes;
@@ -186,6 +199,8 @@ void TipFiles::printSheet()
     printer.setDocName(printout::heading(targetDate(), QLocale(), m));
     QPrintPreviewDialog preview(&printer, m_context.window());
     preview.setObjectName(QStringLiteral("PrintPreview"));
+    // The preview's own caption comes from Qt's translations, which not every language has.
+    preview.setWindowTitle(m.message(message::printPreviewTitle, QStringLiteral("Druckvorschau: %1")).arg(printer.docName()));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { paintSheet(p); });
 
     // Beside the preview's own printing: the page as a PDF file.

@@ -4,6 +4,8 @@
 #include "ui_Zahlenwahl.h"
 
 #include "history/DrawFile.h"
+#include "i18n/MessageIndex.h"
+#include "sheet/TipSheet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -207,6 +209,12 @@ void Zahlenwahl::showWeight(const QCheckBox *b)
 // click keeps the weight.
 void Zahlenwahl::CheckBox1Click(QCheckBox *b)
 {
+    // A tip has six numbers: the editor refuses a seventh with a word instead of dropping it.
+    if (m_editing && b->isChecked() && checkedCount() > TipSheet::Fields) {
+        b->setChecked(false);
+        refuseSeventh();
+        return;
+    }
     if (b->isChecked()) {
         bool isNumber = false;
         const int current = weightOf(b).trimmed().toInt(&isNumber);
@@ -229,6 +237,26 @@ void Zahlenwahl::CheckBox1Click(QCheckBox *b)
 
 // A mouse button released over a box (the handler keeps its designed name): the right button lowers the weight of a checked box
 // (Minus) without toggling it; the left button's toggle and raise come through clicked().
+int Zahlenwahl::checkedCount() const
+{
+    return static_cast<int>(std::count_if(m_boxes.begin(), m_boxes.end(), [](const QCheckBox *b) { return b->isChecked(); }));
+}
+
+void Zahlenwahl::refuseSeventh()
+{
+    m_ui->StatusBar1->showMessage(text(message::editorSixNumbers,
+                                       QStringLiteral("Ein Tipp hat sechs Zahlen: heben Sie zuerst eine andere Wahl auf.")));
+}
+
+void Zahlenwahl::accept()
+{
+    if (m_editing && checkedCount() > TipSheet::Fields) {
+        refuseSeventh();
+        return;
+    }
+    QDialog::accept();
+}
+
 void Zahlenwahl::CheckBox17MouseDown(QCheckBox *b, Qt::MouseButton button)
 {
     if (button == Qt::RightButton) {
@@ -281,7 +309,8 @@ void Zahlenwahl::SpeedButton1Click()
         path += QLatin1Char('.') + numberlist::fileSuffix();
     // The program's draw file is never written over.
     if (!m_folder.isEmpty() && DrawFile(QDir(m_folder).filePath(DrawFile::defaultFileName())).isSameFile(path)) {
-        Dialogs::error(this, QStringLiteral("%1 is the draw file of the program; the number list is not saved over it.")
+        Dialogs::error(this, text(message::listNotOverDrawFile,
+                                  QStringLiteral("%1 ist die Datei der Ziehungen; die Werteliste wird nicht darüber gespeichert."))
                                  .arg(path));
         return;
     }
@@ -350,6 +379,8 @@ std::optional<QList<int>> Zahlenwahl::TippEdit(int row, const std::array<QString
     m_ui->BitBtn3->hide();
     m_ui->BitBtn4->show();
     m_maxTipp = 6;
+    m_editing = true;
+    m_ui->StatusBar1->clearMessage();
 
     for (QCheckBox *b : m_boxes)
         b->setChecked(false);
@@ -369,6 +400,7 @@ std::optional<QList<int>> Zahlenwahl::TippEdit(int row, const std::array<QString
     }
 
     const int result = exec();
+    m_editing = false;
 
     std::optional<QList<int>> picked;
     if (result == Accepted) {

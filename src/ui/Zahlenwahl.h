@@ -67,6 +67,8 @@ public:
     int losgeht() const { return m_losgeht; }
 
     void done(int result) override; // FormClose: every closing ends the animation
+    // In the single-tip editor OK is refused while more than six numbers are checked.
+    void accept() override;
 
 public slots:
     void BitBtn4Click();
@@ -107,4 +109,7 @@ private:
     int m_losgeht = 1;                 // Losgeht
     bool m_minus = false;              // Minus
     int m_maxTipp = 0;                 // MaxTipp
+    bool m_editing = false;            // the dialog is the single-tip editor
+    int checkedCount() const;
+    void refuseSeventh();
 };

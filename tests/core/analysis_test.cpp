@@ -173,8 +173,14 @@ TEST(Backtest, SameInputsGiveTheSameReportTwice)
     EXPECT_EQ(r1.report.last(),
               QStringLiteral("zahlora-cli backtest --from 2025-06-01 --seed 4711 --days sat,wed,mon  # ZahlenAU.dat sha256 0123456789abcdef"));
     EXPECT_EQ(r1.report.first(), QStringLiteral("Aktuelle Einstellung brachten für Sa. bzw. Mi."));
-    EXPECT_EQ(r1.report[15], QStringLiteral("Bei %1 Ziehungen").arg(r1.rounds));
-    EXPECT_EQ(r1.report[17], QStringLiteral("Zufallstipps erwartet"));
+    // Both tables name their columns under their heading.
+    EXPECT_EQ(r1.report[1], QStringLiteral("Treffer\t\tSamstag\t\tandere Tage"));
+    EXPECT_EQ(r1.report[16], QStringLiteral("Bei %1 Ziehungen").arg(r1.rounds));
+    EXPECT_EQ(r1.report[18], QStringLiteral("Zufallstipps erwartet"));
+    EXPECT_EQ(r1.report[19], QStringLiteral("Treffer\t\tSamstag (95-%-Bereich)\t\tandere Tage (95-%-Bereich)"));
+    // A row of the table has as many columns as its heading.
+    EXPECT_EQ(r1.report[2].count(QLatin1Char('\t')), r1.report[1].count(QLatin1Char('\t')));
+    EXPECT_EQ(r1.report[20].count(QLatin1Char('\t')), r1.report[19].count(QLatin1Char('\t')));
     // The sheet holds the last round's tips and the newest draw is current.
     EXPECT_EQ(r1.endDate, newestDate());
     EXPECT_EQ(r1.current.position, history().size() - 1);
@@ -190,7 +196,7 @@ TEST(Backtest, StartingAtTheNewestDrawMakesTwoRounds)
     ASSERT_EQ(r.outcome, BacktestResult::Outcome::Finished);
     EXPECT_EQ(r.rounds, 2);
     EXPECT_EQ(chance::evaluatedRows(r.saturday) + chance::evaluatedRows(r.other), 2 * 5);
-    EXPECT_EQ(r.report[15], QStringLiteral("Bei 2 Ziehungen"));
+    EXPECT_EQ(r.report[16], QStringLiteral("Bei 2 Ziehungen"));
 }
 
 TEST(Backtest, StartingOnTodayRunsNoRound)
@@ -201,7 +207,7 @@ TEST(Backtest, StartingOnTodayRunsNoRound)
     const BacktestResult r = backtest(in, answers);
     ASSERT_EQ(r.outcome, BacktestResult::Outcome::Finished);
     EXPECT_EQ(r.rounds, 0);
-    EXPECT_EQ(r.report[15], QStringLiteral("Bei 0 Ziehungen"));
+    EXPECT_EQ(r.report[16], QStringLiteral("Bei 0 Ziehungen"));
     EXPECT_TRUE(r.report.last().contains(QStringLiteral("--today 2026-06-01")));
 }
 
@@ -393,7 +399,11 @@ TEST(Replay, RepeatedDrawAsksOnceWithTheEarlierDate)
     ASSERT_EQ(answers.hits.size(), 1);
     EXPECT_EQ(answers.hits[0].earlierDraw, QDate(2020, 1, 4));
     EXPECT_EQ(answers.hits[0].replayedDraw, QDate(2020, 1, 18));
-    EXPECT_EQ(answers.hits[0].text, QStringLiteral("Treffer in der Ziehung vom : 04.01.2020.  Weitersuchen?"));
+    // The question names the replayed draw beside the earlier one.
+    EXPECT_TRUE(answers.hits[0].text.startsWith(QStringLiteral("Die Ziehung vom 18.01.2020 (")))
+        << answers.hits[0].text.toStdString();
+    EXPECT_TRUE(answers.hits[0].text.contains(QStringLiteral("früheren Ziehung vom 04.01.2020 (")))
+        << answers.hits[0].text.toStdString();
     EXPECT_EQ(answers.hits[0].caption, QStringLiteral("Treffer gefunden"));
     EXPECT_EQ(r.rounds, 3);
     EXPECT_EQ(r.history[6], 1);
@@ -447,7 +457,7 @@ TEST(Replay, ThresholdThatIsNoNumberIsRefused)
     answers.threshold.emplace(QStringLiteral("sechs"));
     const ReplayResult r = replay(replayInput(repeatingDraws(), QDate(2020, 1, 4)), answers);
     EXPECT_EQ(r.outcome, ReplayResult::Outcome::Refused);
-    EXPECT_EQ(r.error, QStringLiteral("'sechs' is not a valid integer value"));
+    EXPECT_EQ(r.error, QStringLiteral("„sechs“ ist keine Zahl."));
     EXPECT_TRUE(answers.hits.isEmpty());
 }
 

@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UpdateTextCase{"", "Received 25 bytes", "15.03.2010 noch nicht da!", "Failed : 404 Not %1 Found",
                        "Keine Gewähr für die Richtigkeit der Zahlen!", "Loading"},
-        UpdateTextCase{"de", "Received 25 bytes", "15.03.2010 noch nicht da!", "Failed : 404 Not %1 Found",
-                       "Keine Gewähr für die Richtigkeit der Zahlen!", "Loading"},
+        UpdateTextCase{"de", "25 Bytes empfangen", "15.03.2010 noch nicht da!", "Fehlgeschlagen: 404 Not %1 Found",
+                       "Keine Gewähr für die Richtigkeit der Zahlen!", "Wird geladen…"},
         UpdateTextCase{"en", "Received 25 bytes", "15.03.2010 not available yet!", "Failed: 404 Not %1 Found",
                        "No guarantee that the numbers are correct!", "Loading"},
         UpdateTextCase{"fr", "25 octets reçus", "15.03.2010 pas encore disponible\u00a0!", "Échec\u00a0: 404 Not %1 Found",

@@ -418,8 +418,10 @@ TEST(LuckyNumber, SeedsFromTheAnswer)
     EXPECT_EQ(r.seed(), 12345u);
     EXPECT_EQ(luckynumber::apply(r, QStringLiteral("-1"), messages), QStringLiteral("Glückszahl gesetzt: -1"));
     EXPECT_EQ(r.seed(), 0xFFFFFFFFu) << "no range check: a negative number wraps";
-    EXPECT_TRUE(luckynumber::apply(r, QStringLiteral("Glück"), messages).isEmpty()) << "letters: clock, no text";
+    EXPECT_TRUE(luckynumber::apply(r, QStringLiteral("Glück"), messages).isEmpty()) << "letters: no text";
+    EXPECT_EQ(r.seed(), 0xFFFFFFFFu) << "letters leave the generator as it was";
     EXPECT_TRUE(luckynumber::apply(r, QStringLiteral("99999999999"), messages).isEmpty()) << "beyond 32 bits";
+    EXPECT_EQ(r.seed(), 0xFFFFFFFFu);
 
     Random a, b;
     luckynumber::apply(a, QStringLiteral("4711"), messages);

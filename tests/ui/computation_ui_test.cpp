@@ -158,9 +158,10 @@ private slots:
         child<QLineEdit>(sheet::fieldName(0, 0))->setText(QStringLiteral("8"));
         const QString idle = child<QPushButton>(QStringLiteral("BitBtn4"))->text();
         m_window->computation().startOrStopComputation();
+        m_window->computation().waitForComputation();
         QVERIFY(!m_window->computation().running());
         QCOMPARE(Dialogs::shown().size(), 1);
-        QVERIFY(Dialogs::shown().first().contains(QStringLiteral("Row 2")));
+        QVERIFY2(Dialogs::shown().first().contains(QStringLiteral("Game 2 ")), qPrintable(Dialogs::shown().first()));
         QCOMPARE(child<QPushButton>(QStringLiteral("BitBtn4"))->text(), idle);
         QCOMPARE(child<QLineEdit>(sheet::fieldName(0, 0))->text(), QStringLiteral("8")); // nothing was cleared
         QVERIFY(m_window->sheetPage().evaluating());
@@ -172,7 +173,7 @@ private slots:
         QTest::addColumn<bool>("computed");
         QTest::newRow("OK keeps the pool") << QStringLiteral("BitBtn1") << true;
         QTest::newRow("Rechnen rebuilds it") << QStringLiteral("BitBtn3") << true;
-        QTest::newRow("abort ends without drawing") << QStringLiteral("BitBtn2") << false;
+        QTest::newRow("abort leaves the sheet as it was") << QStringLiteral("BitBtn2") << false;
     }
 
     void numberPoolDialogDecides()
@@ -191,7 +192,10 @@ private slots:
         m_window->computation().startOrStopComputation();
         m_window->computation().waitForComputation();
         QVERIFY(dialogShown);
-        QCOMPARE(row(0).first().isEmpty(), !computed);
+        if (computed)
+            QVERIFY(!row(0).contains(QString()));
+        else
+            QCOMPARE(row(0), (QStringList{QStringLiteral("8"), QString(), QString(), QString(), QString(), QString()}));
         QVERIFY(m_window->sheetPage().evaluating());
         QVERIFY(!m_window->computation().running());
     }
@@ -206,6 +210,8 @@ private slots:
             auto *dialog = m_window->findChild<QDialog *>(QStringLiteral("Form6"));
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Numbers for game 3"));
+            // A seventh number is refused: 44 is cleared first, then 2 is taken.
+            dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox44"))->click();
             dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->click();
             dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
         });

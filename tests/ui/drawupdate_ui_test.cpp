@@ -10,6 +10,7 @@
 #include "../cli/FixtureServer.h"
 #include "../cli/SiteSupport.h"
 
+#include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 
@@ -144,9 +145,11 @@ private slots:
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
         QCOMPARE(child<QLabel>("Label35")->text(), QStringLiteral("Mi 07.01.26     6  13  20  27  34  41 Z:1 Z:5"));
         QCOMPARE(m_window->drawNavigator().current().position, 6);
-        QCOMPARE(m_window->statusText(0), QStringLiteral("10.01.2026 noch nicht da!"));
+        // The update ends with its result, not with the last date it asked for.
+        QCOMPARE(m_window->statusText(0), QStringLiteral("Neue Ziehungen: 4, die neueste vom Mittwoch, 7. Januar 2026."));
+        QCOMPARE(page().resultText(), m_window->statusText(0));
         QCOMPARE(m_window->statusText(1), DrawUpdate::noticeText());
-        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 7"));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 7"));
         QCOMPARE(Dialogs::shown(), QStringList{});
     }
 
@@ -161,6 +164,12 @@ private slots:
         m_window->findChild<QAction *>(QStringLiteral("Aktualisieren1"))->trigger();
         QVERIFY(waitForUpdate());
         QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
+
+        // Nothing new: the history is said to be up to date.
+        m_window->findChild<QAction *>(QStringLiteral("Aktualisieren1"))->trigger();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(m_window->statusText(0),
+                 QStringLiteral("Die Ziehungen sind auf dem neuesten Stand (die neueste vom Mittwoch, 7. Januar 2026)."));
     }
 
     void stopEndsBeforeTheNextRequest()
@@ -182,6 +191,34 @@ private slots:
         QVERIFY(child<QPushButton>("BitBtn1")->isEnabled());
     }
 
+    // The chart drawn at start-up counts the draws the start-up's update adds: it is drawn again
+    // when the update ends.
+    void startUpChartIsRedrawnAfterTheStartUpUpdate()
+    {
+        // The site's address comes from the stored settings, as at a real start.
+        QFile settings(m_home->filePath(QStringLiteral("settings.conf")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("ZahloraSettings 1\n[SOFTWARE\\Tessmar\\Zahlora]\nURLEdit=string:" + m_site->address().toUtf8()
+                       + "\nProxyHostEdit=string:\n");
+        settings.close();
+        StartOptions options = test::startOptions(*m_home, fixedToday);
+        options.runDrawUpdate = true;
+        m_window = std::make_unique<LottoZahlen>(options);
+        auto counted = [this] {
+            const StatisticsChart *chart = m_window->statisticsPage().chart();
+            double sum = 0;
+            for (int i = 0; i < chart->barCount(); ++i)
+                sum += chart->barValue(i);
+            return sum;
+        };
+        m_window->startUp();
+        QVERIFY(page().isUpdating());
+        const double before = counted();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
+        QTRY_VERIFY2(counted() > before, qPrintable(QString::number(counted())));
+    }
+
     void unreachableSiteAtStartUpIsAStatusTextOnly()
     {
         start(unreachableSite());
@@ -194,13 +231,17 @@ private slots:
         QVERIFY(child<QPushButton>("BitBtn1")->isEnabled());
     }
 
+    // The box names the address, why it failed in the window's words, and that nothing was lost.
     void unreachableSiteOnDemandShowsABox()
     {
         start(unreachableSite());
         child<QPushButton>("BitBtn1")->click();
         QVERIFY(waitForUpdate());
         QCOMPARE(Dialogs::shown().size(), 1);
-        QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("error: ")));
+        QCOMPARE(Dialogs::shown().first(),
+                 QStringLiteral("error:  | Die Seite http://127.0.0.1:1/ ist nicht erreichbar: Verbindung abgelehnt. "
+                                "Die gespeicherten Ziehungen bleiben, wie sie waren."));
+        QCOMPARE(m_window->statusText(0), Dialogs::shown().first().section(QStringLiteral(" | "), 1));
         QCOMPARE(stored().size(), 3);
     }
 
@@ -288,6 +329,13 @@ private slots:
             QCOMPARE(Dialogs::shown().size(), 2);
             QVERIFY(Dialogs::shown().at(1).startsWith(QStringLiteral("error: ")));
             QCOMPARE(readBytes(drawFile()), before);
+            // The refusal kept the dialog open with everything typed: what it holds now is what
+            // the player typed before cancelling.
+            QVERIFY(dialog);
+            const drawentry::Entry kept = dialog->entry();
+            QCOMPARE(kept.date, date);
+            for (int i = 0; i < 8; ++i)
+                QCOMPARE(kept.numbers[i], numbers[i]);
         } else {
             QCOMPARE(Dialogs::shown().size(), 1);
             const auto records = stored();
@@ -298,7 +346,7 @@ private slots:
         QVERIFY(dialog);
         // The window goes back to the draw the dialog was filled with.
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 17));
-        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: %1").arg(expectedDates.size()));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: %1").arg(expectedDates.size()));
     }
 
     void entryOnAnEmptyDrawFileOpensWithTheChosenDate()
@@ -322,18 +370,64 @@ private slots:
                                             {QStringLiteral("UpDown7"), 1}, {QStringLiteral("UpDown8"), 2}}});
         child<QPushButton>("BitBtn8")->click();
         QCOMPARE(isoDates(stored()), QStringList{QStringLiteral("2025-12-20")});
-        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 1"));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 1"));
     }
 
-    void deletionMakesTheFollowingDrawCurrent()
+    // "Löschen" asks first, naming the draw, with No as the default; only Yes deletes, and the
+    // status bar then says what was deleted.
+    void deletionAsksFirst_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Yes deletes") << QVariant::fromValue(Dialogs::Answer::Yes) << true;
+        QTest::newRow("No keeps the draw") << QVariant::fromValue(Dialogs::Answer::No) << false;
+        QTest::newRow("closing the box keeps it") << QVariant() << false;
+    }
+
+    void deletionAsksFirst()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(bool, deleted);
+        start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
+        const QVector<DrawRecord> draws = stored();
+        choose(QDate(2025, 12, 17));
+        m_window->context().setStatusText(0, QString());
+        Dialogs::scriptAnswers({answer});
+        child<QPushButton>("BitBtn6")->click();
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        const QString asked = Dialogs::shown().first();
+        const QString numbers = navigation::mainNumbersText(draws[1]);
+        QVERIFY2(asked.startsWith(QStringLiteral("question: Ziehung löschen? | ")), qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("17.12.2025")) && asked.contains(numbers), qPrintable(asked));
+        QCOMPARE(Dialogs::lastQuestionDefault(), Dialogs::Answer::No);
+        if (deleted) {
+            QCOMPARE(isoDates(stored()), (QStringList{QStringLiteral("2025-12-13"), QStringLiteral("2025-12-20")}));
+            // The first draw after the deleted one is current.
+            QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 20));
+            QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 2"));
+            QVERIFY2(m_window->statusText(0).contains(QStringLiteral("17.12.2025"))
+                         && m_window->statusText(0).contains(numbers),
+                     qPrintable(m_window->statusText(0)));
+        } else {
+            QCOMPARE(readBytes(drawFile()), before);
+            QVERIFY(m_window->statusText(0).isEmpty());
+        }
+    }
+
+    // A date without a draw deletes nothing and asks nothing; the status bar says so.
+    void deletionOfADateWithoutADrawSaysSo()
     {
         start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
         choose(QDate(2025, 12, 17));
+        // The picker now stands on a day without a draw.
+        child<QDateEdit>("DateTimePicker1")->setDate(QDate(2025, 12, 16));
         child<QPushButton>("BitBtn6")->click();
-        QCOMPARE(isoDates(stored()), (QStringList{QStringLiteral("2025-12-13"), QStringLiteral("2025-12-20")}));
-        QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2025, 12, 20));
-        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 2"));
         QCOMPARE(Dialogs::shown(), QStringList{});
+        QCOMPARE(readBytes(drawFile()), before);
+        QVERIFY2(m_window->statusText(0).contains(QStringLiteral("16.12.2025")), qPrintable(m_window->statusText(0)));
     }
 
     void rebuildFromTheChosenDate()
@@ -343,6 +437,7 @@ private slots:
         Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::Yes)});
         child<QPushButton>("BitBtn2")->click();
         QVERIFY(Dialogs::shown().value(0).startsWith(QStringLiteral("question: Ziehungsdaten l\u00f6schen? | ")));
+        QCOMPARE(Dialogs::lastQuestionDefault(), Dialogs::Answer::No);
         QVERIFY(Dialogs::shown().value(0).contains(QStringLiteral("13.12.2025")));
         // The old file stays while the rebuild runs.
         QCOMPARE(stored().size(), 3);
@@ -350,7 +445,7 @@ private slots:
         // The chosen Saturday's own draw is asked for first.
         QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
-        QCOMPARE(page().checkSummary().value(0), QStringLiteral("records: 7"));
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 7"));
         QCOMPARE(Dialogs::shown().size(), 1);
     }
 

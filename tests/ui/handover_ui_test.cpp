@@ -169,7 +169,11 @@ private slots:
                                                   "%26kasten11%3D%26kasten12%3D");
         QVERIFY2(urls.first().startsWith(expected.left(expected.indexOf(QLatin1String("%26kasten5")))), qPrintable(urls.first()));
         QVERIFY2(urls.first().endsWith(expected.mid(expected.indexOf(QLatin1String("%26kasten5")))), qPrintable(urls.first()));
-        QCOMPARE(m_window->statusText(1), QStringLiteral("Lottohelden nicht ge\u00f6ffnet? => Linkseite aktivieren!"));
+        // The notice names the switch where the player sees it: "Linkseite aktivieren" on the
+        // "Internet-Optionen" page.
+        QCOMPARE(m_window->statusText(1), QStringLiteral("Lottohelden nicht ge\u00f6ffnet? Dann schalten Sie auf der Seite "
+                                                         "\u201eInternet-Optionen\u201c \u201eLinkseite aktivieren\u201c ein."));
+        QVERIFY(child<QCheckBox>("CheckBox21")->isVisibleTo(child<QWidget>("TabSheet3")));
 
         // The basket page the site shows for that address: five boxes filled, the rest empty.
         net::HttpClient client;

@@ -330,28 +330,37 @@ private slots:
         }
     }
 
-    void statusPanel0KeepsItsWidthAndItsWholeText()
+    // Panel 0 shares the bar's width with panel 1: a whole message of the program fits in a
+    // window of normal width, and its hint is always the whole text. Only a text longer than
+    // the panel ends in "…".
+    void statusPanel0ShowsWholeMessages()
     {
         start();
-        QLabel *panel = nullptr;
-        for (QLabel *l : m_window->statusBar()->findChildren<QLabel *>())
-            if (l->minimumWidth() == 150 && l->maximumWidth() == 150)
-                panel = l;
-        QVERIFY(panel);
+        m_window->resize(1100, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QLabel *panel = m_window->context().statusPanel(0);
+        QCOMPARE(panel->property("statusPanel").toInt(), 0);
+        QVERIFY(panel->width() >= 150);
 
-        m_window->context().setStatusText(0, QStringLiteral("Loading"));
-        QCOMPARE(panel->text(), QStringLiteral("Loading"));
-        QVERIFY(panel->toolTip().isEmpty());
+        const QString message = QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei bleibt.");
+        m_window->context().setStatusText(0, message);
+        QCOMPARE(panel->text(), message);
+        QCOMPARE(panel->toolTip(), message);
+        QCOMPARE(m_window->statusText(0), message);
 
-        // Too long for the panel: it ends in an ellipsis and shows whole as the hint.
-        const QString longText = QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei bleibt.");
-        m_window->context().setStatusText(0, longText);
-        QCOMPARE(m_window->statusText(0), longText);
-        QCOMPARE(panel->toolTip(), longText);
+        const QString tooLong = message.repeated(6);
+        m_window->context().setStatusText(0, tooLong);
+        QCOMPARE(m_window->statusText(0), tooLong);
+        QCOMPARE(panel->toolTip(), tooLong);
         QVERIFY(panel->text().endsWith(QChar(0x2026)));
-        QVERIFY(longText.startsWith(panel->text().chopped(1)));
+        QVERIFY(tooLong.startsWith(panel->text().chopped(1)));
         QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width());
-        QCOMPARE(panel->width(), 150);
+
+        // Wider, the panel shows more of it.
+        const int shownBefore = int(panel->text().size());
+        m_window->resize(1600, 700);
+        QTRY_VERIFY(panel->text().size() > shownBefore);
 
         m_window->context().setStatusText(0, QString());
         QVERIFY(panel->toolTip().isEmpty());

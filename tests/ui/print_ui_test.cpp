@@ -139,6 +139,20 @@ private slots:
         }
     }
 
+    // A row that holds a number twice is no tip: the page leaves it out, as Tipp.txt does.
+    void repeatedRowStaysOffThePage()
+    {
+        start(0);
+        TipSheet sheet = twelveRows();
+        sheet.fields[2][5] = sheet.fields[2][0];   // row 3: 3 9 15 21 27 3
+        m_window->sheetPage().setTipSheet(sheet);
+        QTextDocument document;
+        document.setHtml(m_window->tipFiles().printHtml());
+        const QString words = document.toPlainText().simplified();
+        QVERIFY2(!words.contains(QStringLiteral("3 9 15 21 27 3")), qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("4 10 16 22 28 34 %1").arg(rowSum(3))), qPrintable(words));
+    }
+
     // The menu's "Drucken" is the same as the button, on the desktop's print key.
     void printEntryOfTheMenuOnThePrintKey()
     {

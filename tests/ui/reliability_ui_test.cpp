@@ -136,7 +136,7 @@ private slots:
         const QByteArray before = readFile(store);
         start();
         QVERIFY(m_window->startUpStopped());
-        QCOMPARE(m_window->statusText(1), LottoZahlen::settingsNotSavedNotice());
+        QCOMPARE(m_window->statusText(1), LottoZahlen::settingsNotSavedNotice(m_window->messages()));
         QCOMPARE(m_window->languages().index() == 2, languageApplied);
         QCOMPARE(child<QLineEdit>("Edit81")->text() == QStringLiteral("1,20"), languageApplied);
         if (languageApplied)
@@ -144,7 +144,7 @@ private slots:
 
         m_window->close();
         QCOMPARE(readFile(store), before);
-        QCOMPARE(m_window->statusText(1), LottoZahlen::settingsNotSavedNotice());
+        QCOMPARE(m_window->statusText(1), LottoZahlen::settingsNotSavedNotice(m_window->messages()));
     }
 
     // Textladen reads first: a file that is missing or not a tip file changes nothing.

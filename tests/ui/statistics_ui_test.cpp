@@ -77,7 +77,7 @@ private slots:
         QImage picture(png);
         QVERIFY(!picture.isNull());
 
-        // The values without an extension get ".csv"; they are what `zahlora-cli stats` prints.
+        // The values without an extension get ".csv".
         Dialogs::scriptAnswers({m_home->filePath(QStringLiteral("chart"))});
         page->saveChartValuesAction()->trigger();
         QFile csv(m_home->filePath(QStringLiteral("chart.csv")));
@@ -86,7 +86,16 @@ private slots:
         QVERIFY(records);
         const Series expected = statistics::compute(statistics::Kind::Triples, *records,
                                                     context().statisticsWindow(), context().messages());
-        QCOMPARE(QString::fromUtf8(csv.readAll()), statistics::valueLines(expected).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        // Only the table: the two column heads, then one line per bar; the chart's words go to a
+        // file beside it, which a spreadsheet does not read.
+        const QStringList table = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(table, statistics::tableLines(expected));
+        QCOMPARE(table.size(), expected.points.size() + 1);
+        for (const QString &line : table.mid(1))
+            QCOMPARE(line.count(QLatin1Char(',')), 1);
+        QFile words(m_home->filePath(QStringLiteral("chart.txt")));
+        QVERIFY(words.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(words.readAll()).contains(expected.bottomTitle.simplified()));
         QCOMPARE(page->chart()->shown(), expected);
         QVERIFY(Dialogs::shown().filter(QStringLiteral("error")).isEmpty());
     }
@@ -159,7 +168,7 @@ private slots:
         const QStringList shown = Dialogs::shown();
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown[1].startsWith(QStringLiteral("question:")));
-        QVERIFY(shown[1].contains(QStringLiteral("13.12.2025")));
+        QVERIFY2(shown[1].contains(QStringLiteral("13.12.2025")), qPrintable(shown[1]));
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 13.12.25")));
         QCOMPARE(child<QLabel>("Label22")->text(), QStringLiteral("6"));
         QCOMPARE(m_window->drawNavigator().current().position, position);

@@ -78,7 +78,12 @@ private slots:
         QCOMPARE(chart.barColour(1), QColor(255, 0, 0));   // 2
         QCOMPARE(chart.barColour(42), QColor(255, 0, 0));  // 43
         QCOMPARE(chart.barColour(44), QColor(0, 128, 0));  // 45
-        // The painted axis starts a little below the smallest bar; the statistic keeps its extremes.
+        // The bars start at 0, so their heights compare as the counts do.
+        QCOMPARE(chart.leftAxis()->min(), 0.0);
+        QVERIFY(chart.leftAxis()->max() >= 129.0);
+        // Zoomed to the range, the painted axis starts a little below the smallest bar; the
+        // statistic keeps its extremes.
+        chart.setZoomed(true);
         QCOMPARE(chart.leftAxis()->min(), 98.0);
         QCOMPARE(chart.leftAxis()->max(), 129.0);
         QCOMPARE(chart.shown().left.minimum, 100.0);
@@ -151,6 +156,9 @@ private slots:
         QCOMPARE(chart.bottomAxis()->categoriesLabels().size(), 7);
         QCOMPARE(chart.bottomAxis()->categoriesLabels().first(), QStringLiteral("0"));
         QCOMPARE(chart.bottomAxis()->titleText(), QStringLiteral("b"));
+        QCOMPARE(chart.leftAxis()->min(), 0.0);
+        QVERIFY(chart.leftAxis()->max() >= 36.0);
+        chart.setZoomed(true);
         QCOMPARE(chart.leftAxis()->max(), 36.0);
     }
 
@@ -181,6 +189,8 @@ private slots:
         QChartView view;
         view.resize(900, 500);
         StatisticsChart chart(&view);
+        // Zoomed to the range: the axis shows each statistic's own extremes.
+        chart.setZoomed(true);
         for (statistics::Kind kind : statistics::allKinds) {
             const Series series = statistics::compute(kind, records, window, MessageTable());
             chart.show(series);

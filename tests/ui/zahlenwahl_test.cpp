@@ -460,8 +460,9 @@ private slots:
         QCOMPARE(Dialogs::shown().size(), 1);
     }
 
-    // Row 3 holding 4 17 23 31 38 44: the editor opens with those boxes checked and yellow;
-    // checking 2 as well and pressing OK gives 2 4 17 23 31 38 as the first six numbers.
+    // Row 3 holding 4 17 23 31 38 44: the editor opens with those boxes checked and yellow. A
+    // seventh number is refused with a word (the box stays unchecked, its weight unchanged);
+    // once 44 is cleared, 2 is taken, and OK gives 2 4 17 23 31 38.
     void editorMarksTheRowAndReturnsTheCheckedNumbers()
     {
         Zahlenwahl d;
@@ -478,14 +479,19 @@ private slots:
                 QVERIFY2(row.contains(n) ? isYellow(d.box(n)) : hasInfoColour(d, d.box(n)),
                          qPrintable(QString::number(n)));
             leftClick(d.box(2));
+            QVERIFY(!d.box(2)->isChecked());
+            QCOMPARE(d.weight(2), QStringLiteral("2"));
+            QCOMPARE(statusLine(d), QStringLiteral("Ein Tipp hat sechs Zahlen: heben Sie zuerst eine andere Wahl auf."));
+            leftClick(d.box(44));
+            leftClick(d.box(2));
+            QVERIFY(d.box(2)->isChecked());
             button(d, "BitBtn1")->click();
         });
         const auto picked = d.TippEdit(2, {QStringLiteral("4"), QStringLiteral("17"), QStringLiteral("23"),
                                            QStringLiteral("31"), QStringLiteral("38"), QStringLiteral("44")});
 
         QVERIFY(picked.has_value());
-        QCOMPARE(*picked, (QList<int>{2, 4, 17, 23, 31, 38, 44}));
-        QCOMPARE(picked->mid(0, 6), (QList<int>{2, 4, 17, 23, 31, 38}));
+        QCOMPARE(*picked, (QList<int>{2, 4, 17, 23, 31, 38}));
         QCOMPARE(d.windowTitle(), QStringLiteral("Zahlen für Berechnung wählen"));
         QVERIFY(!button(d, "BitBtn3")->isHidden());
         QVERIFY(button(d, "BitBtn4")->isHidden());

@@ -36,7 +36,7 @@ struct TextQuestion
 struct HitQuestion
 {
     QString caption;        // message 8
-    QString text;           // message 6, ": ", the earlier draw's date, ". ", message 7
+    QString text;           // names the replayed draw, the earlier one and the numbers they share
     QDate earlierDraw;      // the draw of the history that shares the numbers
     QDate replayedDraw;     // the draw being replayed
     int hits = 0;           // main numbers shared

@@ -77,6 +77,8 @@ QStringList tableLines(const HitStatistics &saturday, const HitStatistics &other
     QStringList lines;
     lines << messages.message(zahlora::message::backtestHeading,
                               QStringLiteral("Aktuelle Einstellung brachten für Sa. bzw. Mi."));
+    // The columns named: the hits, then the Saturday draws and the others.
+    lines << messages.message(zahlora::message::backtestColumns, QStringLiteral("Treffer\t\tSamstag\t\tandere Tage"));
     const QString arrow = QStringLiteral("\t=>\t");
     for (size_t h = 0; h <= 6; ++h) {
         lines << analysis::hitsCaption(static_cast<int>(h), false, messages) + arrow + QString::number(saturday[h][0])

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSupport.h"
 #include "analysis/MessageIndex.h"
 #include "i18n/MessageTable.h"
+#include "i18n/MessageIndex.h"
 
 #include <cmath>
 
@@ -102,6 +103,8 @@ QStringList baselineBlock(const HitStatistics &saturday, const HitStatistics &ot
     };
     QStringList lines;
     lines << messages.message(analysis::message::randomTicketsExpected);
+    lines << messages.message(zahlora::message::baselineColumns,
+                              QStringLiteral("Treffer\t\tSamstag (95-%-Bereich)\t\tandere Tage (95-%-Bereich)"));
     const QString arrow = QStringLiteral("\t=>\t");
     for (int h = 0; h <= 6; ++h) {
         lines << analysis::hitsCaption(h, false, messages) + arrow + cell(saturdayRows, probability(h, false)) + arrow

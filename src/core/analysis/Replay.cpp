@@ -3,7 +3,9 @@
 #include "analysis/Backtest.h"
 #include "analysis/MessageIndex.h"
 #include "generation/AcceptanceChecks.h"
+#include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
+#include "i18n/MessageIndex.h"
 
 namespace zahlora::analysis {
 
@@ -19,9 +21,9 @@ std::optional<int> parseThreshold(const QString &answer)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-QString thresholdErrorText(const QString &answer)
+QString thresholdErrorText(const QString &answer, const MessageTable &messages)
 {
-    return QStringLiteral("'%1' is not a valid integer value").arg(answer);
+    return messages.message(zahlora::message::notANumber, QStringLiteral("„%1“ ist keine Zahl.")).arg(answer);
 }
 
 HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier, const DrawRecord &replayed, int hits)
@@ -31,8 +33,13 @@ HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier,
     q.earlierDraw = drawdate::toDate(earlier.date);
     q.replayedDraw = drawdate::toDate(replayed.date);
     q.hits = hits;
-    q.text = messages.message(message::hitText) + QStringLiteral(": ") + drawdate::shortDate(q.earlierDraw)
-             + QStringLiteral(". ") + messages.message(message::hitContinue);
+    // The question names both draws, the one replayed first.
+    q.text = messages
+                 .message(zahlora::message::replayHitQuestion,
+                          QStringLiteral("Die Ziehung vom %1 (%2) hat %3 Zahlen mit der früheren Ziehung vom %4 (%5) "
+                                         "gemeinsam. Weitersuchen?"))
+                 .arg(drawdate::shortDate(q.replayedDraw), navigation::mainNumbersText(replayed), QString::number(hits),
+                      drawdate::shortDate(q.earlierDraw), navigation::mainNumbersText(earlier));
     return q;
 }
 
@@ -161,7 +168,7 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
     const QString answerText = answer.value_or(question.proposal);
     const std::optional<int> threshold = parseThreshold(answerText);
     if (!threshold)
-        return refuse(thresholdErrorText(answerText));
+        return refuse(thresholdErrorText(answerText, input.messages));
     result.threshold = *threshold;
 
     // Each round replays another draw, so there are never more rounds than draws, whatever order

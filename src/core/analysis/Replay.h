@@ -86,7 +86,7 @@ TextQuestion thresholdQuestion(const MessageTable &messages);
 // The threshold from the answer; nullopt when it is not an integer.
 std::optional<int> parseThreshold(const QString &answer);
 // The text for a threshold that is not an integer, as the conversion reports it.
-QString thresholdErrorText(const QString &answer);
+QString thresholdErrorText(const QString &answer, const MessageTable &messages = {});
 
 // The hit question for an earlier draw: caption message 8, text message 6, ": ", the date,
 // ". ", message 7.

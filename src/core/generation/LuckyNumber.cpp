@@ -17,16 +17,20 @@ QString preset(Random &random)
     return QString::number(random.below(99999));
 }
 
-QString apply(Random &random, const QString &answer, const MessageTable &messages)
+std::optional<int> parse(const QString &answer)
 {
     bool ok = false;
     const int number = answer.trimmed().toInt(&ok);
-    if (!ok) {
-        random.seedFromClock();
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+QString apply(Random &random, const QString &answer, const MessageTable &messages)
+{
+    const auto number = parse(answer);
+    if (!number)
         return {};
-    }
-    random.setSeed(static_cast<quint32>(number));
-    return messages.message(32) + QLatin1Char(' ') + QString::number(number);
+    random.setSeed(static_cast<quint32>(*number));
+    return messages.message(32) + QLatin1Char(' ') + QString::number(*number);
 }
 
 } // namespace zahlora::luckynumber

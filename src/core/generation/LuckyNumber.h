@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zahlora::luckynumber {
 
 // "Glückszahl setzen" (SpeedButton13Click). The window asks; these are the texts and the rule.
@@ -16,10 +18,13 @@ QString prompt(const MessageTable &messages);
 // The preset answer: a random number below 99999 (one draw of the generator).
 QString preset(Random &random);
 
+// The answer as a lucky number: a whole number, blanks around it allowed.
+std::optional<int> parse(const QString &answer);
+
 // Takes the answer (the preset when the box was cancelled): a whole number becomes the seed as
 // it is (no range check; a negative number wraps to 32 bits) and the status text is message 32,
-// a blank and the number. Any other answer seeds the generator from the clock and gives an empty
-// status text (the status panel is left as it is).
+// a blank and the number. Any other answer leaves the generator as it is and gives an empty
+// status text: the window says it is no number and asks again with what was typed.
 QString apply(Random &random, const QString &answer, const MessageTable &messages);
 
 } // namespace zahlora::luckynumber

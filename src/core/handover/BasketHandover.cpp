@@ -38,12 +38,15 @@ QString fallbackPrefix(const QUrl &site)
     return siteUrl(site, QStringLiteral("/lotto/warenkorb2.asp")).toString(QUrl::FullyEncoded) + QLatin1Char('?');
 }
 
-QString boxItems(const TipSheet &sheet, int tipsPerSheet)
+QString boxItems(const TipSheet &given, int tipsPerSheet)
 {
+    // A row that holds a number twice is no tip: its box stays empty.
+    QList<int> leftOut;
+    const TipSheet sheet = given.withoutRepeatedRows(&leftOut);
     QString items;
     for (int j = 1; j <= TipSheet::Rows; ++j) {
         items += QStringLiteral("%26kasten") + QString::number(j) + QStringLiteral("%3D");
-        if (j > tipsPerSheet)
+        if (j > tipsPerSheet || leftOut.contains(j - 1))
             continue;
         const TipSheet::Row &row = sheet.fields[static_cast<size_t>(j - 1)];
         for (int f = 0; f < TipSheet::Fields; ++f) {

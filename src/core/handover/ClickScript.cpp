@@ -76,8 +76,10 @@ std::optional<QString> placeholderValue(QStringView name, const TipSheet &sheet,
     return sheet.fields[static_cast<size_t>(*row - 1)][static_cast<size_t>(*field - 1)];
 }
 
-QString fill(QStringView script, const TipSheet &sheet, Lottery lottery)
+QString fill(QStringView script, const TipSheet &given, Lottery lottery)
 {
+    // A row that holds a number twice is no tip: its placeholders go as those of an empty row.
+    const TipSheet sheet = given.withoutRepeatedRows();
     QString out;
     out.reserve(script.size());
     qsizetype i = 0;

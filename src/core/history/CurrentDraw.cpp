@@ -30,6 +30,14 @@ QString drawText(const DrawRecord &record, const QString &separator, const Messa
     return text;
 }
 
+QString mainNumbersText(const DrawRecord &record)
+{
+    QStringList numbers;
+    for (int i = 0; i < 6; ++i)
+        numbers << QString::number(record.numbers[i]);
+    return numbers.join(QStringLiteral(", "));
+}
+
 int indexForDate(const QVector<DrawRecord> &records, const QDate &date)
 {
     if (records.isEmpty())

@@ -36,6 +36,8 @@ inline const QString chosenDateSeparator = QStringLiteral("   ");
 inline const QString stepSeparator = QStringLiteral("  ");
 
 QString drawText(const DrawRecord &record, const QString &separator, const MessageTable &messages = {});
+// The six main numbers of a draw as a question or a notice names them: "3, 11, 19, 27, 35, 43".
+QString mainNumbersText(const DrawRecord &record);
 
 // The record made current for a chosen date: the first one dated on or after the day, or the
 // last record when every draw is older. -1 for an empty history.

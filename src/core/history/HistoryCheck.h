@@ -1,6 +1,10 @@
 #pragma once
 
+#include "i18n/MessageTable.h"
+
 #include <QByteArray>
+#include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -22,6 +26,21 @@ struct Finding
     };
     Kind kind;
     QString text;         // one line, e.g. "record 1234 (2010-12-31): draw on a Friday"
+
+    // The same line in words of a message table: the record it is about, and what is wrong with
+    // it, piece by piece ("number 7 is 46", "Super 66 digit 6 is 10").
+    struct Piece
+    {
+        int message = -1;         // the words, %1.. the arguments
+        QString german;           // the words without a table
+        QStringList arguments;
+        QDate weekday;            // valid: the last argument is this date's weekday, as the language names it
+    };
+    qint64 record = -1;           // -1: the finding is about no single record
+    QDate date;                   // the record's date (invalid when it is damaged)
+    QVector<Piece> pieces;
+
+    QString localText(const MessageTable &messages, const QLocale &locale) const;
 };
 
 struct Report
@@ -35,8 +54,9 @@ struct Report
 // the Saturday draw.
 Report check(const QByteArray &drawFileBytes);
 
-// The summary as zahlora-cli verify prints it and the database page shows it: "records: N",
-// then one finding a line.
+// The summary as zahlora-cli verify prints it: "records: N", then one finding a line.
 QStringList summary(const Report &report);
+// The same in the words of the window's language, as the database page shows it.
+QStringList summary(const Report &report, const MessageTable &messages, const QLocale &locale);
 
 } // namespace zahlora::historycheck

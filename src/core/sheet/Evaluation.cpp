@@ -90,7 +90,8 @@ SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &z
     for (int r = 0; r < TipSheet::Rows; ++r) {
         RowEvaluation &row = result.rows[r];
         std::array<int, 6> numbers{};
-        if (!sheet.rowNumbers(r, numbers)) {
+        row.repeated = sheet.repeatedNumber(r);
+        if (!sheet.rowNumbers(r, numbers) || row.repeated != 0) {
             if (r >= 10) {
                 result.last.gewinn = 0;
                 result.last.zusatz = false;

@@ -48,7 +48,8 @@ Comparison zettelcheck(const std::array<QString, 6> &texts, const std::array<int
 
 struct RowEvaluation
 {
-    bool evaluated = false;      // all six fields held numbers
+    bool evaluated = false;      // all six fields held six different numbers
+    int repeated = 0;            // a number the row holds twice: the row is not evaluated
     std::array<int, 6> sorted{}; // the row as written back, ascending
     int sum = 0;
     Comparison comparison;
@@ -64,7 +65,8 @@ struct SheetEvaluation
     int winningRows = 0;
 };
 
-// Evaluates every complete row against the draw; a row wins by the prize rule given. With
+// Evaluates every complete row against the draw; a row wins by the prize rule given. A row that
+// holds a number twice is no tip: it is not evaluated and names the number in `repeated`. With
 // `enabled` false (the sheet is being loaded or computed) nothing is evaluated and the counts
 // stay zero.
 SheetEvaluation komplettcheck(const TipSheet &sheet, const std::array<int, 8> &zahl, PrizeRule rule,

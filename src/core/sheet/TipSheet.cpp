@@ -20,6 +20,36 @@ bool TipSheet::rowNumbers(int row, std::array<int, Fields> &out) const
     return true;
 }
 
+int TipSheet::repeatedNumber(int row) const
+{
+    int repeated = 0;
+    for (int f = 0; f < Fields; ++f) {
+        bool ok = false;
+        const int n = fields[row][f].trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        for (int g = f + 1; g < Fields; ++g) {
+            bool same = false;
+            if (fields[row][g].trimmed().toInt(&same) == n && same && (repeated == 0 || n < repeated))
+                repeated = n;
+        }
+    }
+    return repeated;
+}
+
+TipSheet TipSheet::withoutRepeatedRows(QList<int> *leftOut) const
+{
+    TipSheet out = *this;
+    for (int r = 0; r < Rows; ++r) {
+        if (repeatedNumber(r) == 0)
+            continue;
+        out.fields[r].fill(QString());
+        if (leftOut)
+            leftOut->append(r);
+    }
+    return out;
+}
+
 namespace sheet {
 
 namespace {

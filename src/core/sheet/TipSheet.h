@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -23,6 +24,13 @@ struct TipSheet
 
     // Row r as six numbers, when all six fields hold a number.
     bool rowNumbers(int row, std::array<int, Fields> &out) const;
+
+    // A number that row r holds twice (the smallest such), 0 when none: such a row is no tip.
+    // It is neither evaluated, printed nor handed over.
+    int repeatedNumber(int row) const;
+    // The sheet with every row that holds a number twice emptied; `leftOut` gets their
+    // 0-based indexes.
+    TipSheet withoutRepeatedRows(QList<int> *leftOut = nullptr) const;
 
     friend bool operator==(const TipSheet &, const TipSheet &) = default;
 };

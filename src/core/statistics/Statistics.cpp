@@ -149,6 +149,20 @@ QStringList valueLines(const Series &series)
     return lines;
 }
 
+QStringList tableLines(const Series &series)
+{
+    auto quoted = [](QString text) { return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    QStringList lines{quoted(series.xTitle) + QLatin1Char(',') + quoted(series.yTitle)};
+    for (const SeriesPoint &p : series.points)
+        lines << valueText(p.x) + QLatin1Char(',') + valueText(p.y);
+    return lines;
+}
+
+WindowStart windowStart(Kind kind)
+{
+    return kind == Kind::Distribution ? WindowStart::Inclusive : WindowStart::Exclusive;
+}
+
 QString kindName(Kind kind)
 {
     switch (kind) {

@@ -110,6 +110,13 @@ Series compute(Kind kind, const QVector<DrawRecord> &records, const DrawWindow &
 // page saves as CSV).
 QStringList valueLines(const Series &series);
 
+// The chart's values as a table a spreadsheet reads: a line of the two column heads (the words
+// of the axes, quoted), then one line "x,y" per bar. Nothing else: the title goes elsewhere.
+QStringList tableLines(const Series &series);
+
+// Whether the statistic counts the draw of its window's first day (only the distribution does).
+WindowStart windowStart(Kind kind);
+
 // Short names: distribution, overdue, pairs, triples, quads, sums, primes, odd, even.
 QString kindName(Kind kind);
 std::optional<Kind> kindFromName(const QString &name);

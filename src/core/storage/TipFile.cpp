@@ -237,7 +237,8 @@ bool writeHandover(const QString &home, const TipSheet &sheet, const QDate &eval
         return false;
     }
     const QString path = QDir(folder).filePath(handoverFileName(evaluationDate));
-    if (!writeAtomically(path, formatFilledRows(sheet), error))
+    // A row that holds a number twice is no tip: it is not handed over.
+    if (!writeAtomically(path, formatFilledRows(sheet.withoutRepeatedRows()), error))
         return false;
     if (writtenPath)
         *writtenPath = path;

@@ -37,7 +37,8 @@ std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate,
     out << QString();
     for (int r = 0; r < TipSheet::Rows; ++r) {
         const TipSheet::Row &row = sheet.fields[r];
-        if (row[0].isEmpty())
+        // A row that holds a number twice is no tip: it is not printed.
+        if (row[0].isEmpty() || sheet.repeatedNumber(r) != 0)
             continue;
         QStringList numbers;
         for (const QString &text : row) {
@@ -45,7 +46,7 @@ std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate,
             const int n = text.toInt(&ok);
             if (!ok) {
                 if (error)
-                    *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+                    *error = messages.message(message::notANumber, QStringLiteral("„%1“ ist keine Zahl.")).arg(text);
                 return std::nullopt;
             }
             numbers << QStringLiteral("%1").arg(n, 2);
@@ -55,7 +56,7 @@ std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate,
     return out;
 }
 
-bool write(const QString &home, const QStringList &lines, QString *writtenPath, QString *error)
+bool write(const QString &home, const QStringList &lines, QString *writtenPath, QString *error, const MessageTable &messages)
 {
     const QString path = QDir(home).filePath(fileName());
     QByteArray bytes;
@@ -64,7 +65,8 @@ bool write(const QString &home, const QStringList &lines, QString *writtenPath, 
     QString reason;
     if (!atomicfile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write the printout '%1': %2").arg(QDir::toNativeSeparators(path), reason);
+            *error = messages.message(message::reportCannotWrite, QStringLiteral("„%1“ lässt sich nicht schreiben: %2"))
+                         .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     if (writtenPath)

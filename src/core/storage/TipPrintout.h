@@ -38,6 +38,7 @@ std::optional<QStringList> lines(const TipSheet &sheet, const QDate &targetDate,
                                  QString *error = nullptr, const MessageTable &messages = {});
 
 // Writes the lines as UTF-8 text to home/"Tipp.txt", replacing the file atomically.
-bool write(const QString &home, const QStringList &lines, QString *writtenPath = nullptr, QString *error = nullptr);
+bool write(const QString &home, const QStringList &lines, QString *writtenPath = nullptr, QString *error = nullptr,
+           const MessageTable &messages = {});
 
 } // namespace zahlora::printout
