@@ -176,7 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Tip lockedNumbers{};
             for (int f = 0; f < 6; ++f)
                 lockedNumbers[f] = in.sheet.fields[r - 1][f].toInt();
-            std::sort(lockedNumbers.begin(), lockedNumbers.end());
+            // The evaluation sorts a locked tip; a row holding a number twice is no tip and
+            // stays as typed.
+            if (in.sheet.repeatedNumber(r - 1) == 0)
+                std::sort(lockedNumbers.begin(), lockedNumbers.end());
             FUZZ_CHECK(numbers == lockedNumbers, "a locked row changed");
         } else if (numbers[0] != 0) {
             FUZZ_CHECK(next < drawn.size() && drawn[next].row == r && drawn[next].numbers == numbers,

@@ -279,6 +279,22 @@ TEST(Computation, LockedRowsStayAndCountForTheOverlap)
     EXPECT_TRUE(res.evaluation.rows[1].evaluated && res.evaluation.rows[4].evaluated);
 }
 
+// A locked row that holds a number twice is no tip: the computation keeps it as typed, unsorted
+// and unevaluated, and fills the other rows (found by the computation's fuzz harness, which
+// expected every locked row sorted).
+TEST(Computation, LockedRowHoldingANumberTwiceStaysAsTyped)
+{
+    ComputationInput in = designInput(5);
+    in.parameters.tips = 3;
+    setRow(in.sheet, 6, {14, 4, 41, 10, 20, 20});
+    const ComputationResult res = runComputation(in, {});
+    ASSERT_EQ(res.outcome, ComputationResult::Outcome::Finished);
+    EXPECT_EQ(rowNumbers(res.sheet, 6), Tip({14, 4, 41, 10, 20, 20}));
+    EXPECT_TRUE(res.sheet.locked[5]);
+    EXPECT_FALSE(res.evaluation.rows[5].evaluated);
+    EXPECT_FALSE(rowEmpty(res.sheet, 1));
+}
+
 TEST(Computation, LockedRowWithAnEmptyFieldIsRefusedBeforeAnythingChanges)
 {
     ComputationInput in = designInput(5);
