@@ -52,14 +52,7 @@ void Languages::select(int index)
 
 QLocale Languages::locale(int index)
 {
-    switch (index) {
-    case 0: return QLocale(QLocale::German, QLocale::Germany);
-    case 2: return QLocale(QLocale::French, QLocale::France);
-    case 3: return QLocale(QLocale::Spanish, QLocale::Spain);
-    case 4: return QLocale(QLocale::Indonesian, QLocale::Indonesia);
-    case 5: return QLocale(QLocale::Russian, QLocale::Russia);
-    default: return QLocale(QLocale::English, QLocale::Australia);
-    }
+    return language::locale(index);
 }
 
 void Languages::installQtTranslation(int index)

@@ -210,7 +210,7 @@ void StatisticsPage::searchTips()
         const DrawRecord &hit = records->at(result.hits[i].recordIndex);
         const QString question =
             m.message(message::searchHitQuestion, QStringLiteral("Treffer in der Ziehung vom %1 (%2). Weitersuchen?"))
-                .arg(drawdate::shortDate(drawdate::toDate(hit.date)), navigation::mainNumbersText(hit));
+                .arg(drawdate::localDate(drawdate::toDate(hit.date), QLocale(), true), navigation::mainNumbersText(hit));
         const Dialogs::Answer answer = Dialogs::questionWithYesToAll(window, m.message(8), question);
         if (answer == Dialogs::Answer::No) {
             showEnd(result.hits[i].recordIndex);

@@ -414,6 +414,19 @@ TEST(Replay, RepeatedDrawAsksOnceWithTheEarlierDate)
     EXPECT_EQ(r.sheet.fields[0][0], QStringLiteral("3"));
 }
 
+// The question writes its dates as the language of the replay does (English for Australia).
+TEST(Replay, HitQuestionWritesDatesInTheLanguage)
+{
+    ReplayInput in = replayInput(repeatingDraws(), QDate(2020, 1, 4));
+    in.messages = language::loadMessages(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/meldungen.txt.en")).value_or(MessageTable());
+    in.languageCode = QStringLiteral("en");
+    Answers answers;
+    replay(in, answers);
+    ASSERT_EQ(answers.hits.size(), 1);
+    EXPECT_TRUE(answers.hits[0].text.contains(QStringLiteral("18/01/2020"))) << answers.hits[0].text.toStdString();
+    EXPECT_TRUE(answers.hits[0].text.contains(QStringLiteral("04/01/2020"))) << answers.hits[0].text.toStdString();
+}
+
 TEST(Replay, NoEndsTheReplayWithoutReport)
 {
     const ReplayInput in = replayInput(repeatingDraws(), QDate(2020, 1, 4));

@@ -290,7 +290,7 @@ private slots:
         Dialogs::scriptAnswers({QStringLiteral("6"), QVariant::fromValue(Dialogs::Answer::Yes),
                                 QVariant::fromValue(Dialogs::Answer::No)});
         m_window->statisticsPage().searchTips();
-        QVERIFY(Dialogs::shown().last().contains(QStringLiteral("20.12.2025")));
+        QVERIFY2(Dialogs::shown().last().contains(QStringLiteral("20/12/2025")), qPrintable(Dialogs::shown().last()));   // English dates
         QVERIFY2(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sat 20.12.25")),  // an English window
                  qPrintable(child<QLabel>("Label35")->text()));
         // Row 2 against 20.12. (1 2 3 4 5 6, Z 7 8): only the 5.

@@ -168,7 +168,8 @@ private slots:
         const QStringList shown = Dialogs::shown();
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown[1].startsWith(QStringLiteral("question:")));
-        QVERIFY2(shown[1].contains(QStringLiteral("13.12.2025")), qPrintable(shown[1]));
+        // The date as the window's language writes it.
+        QVERIFY2(shown[1].contains(drawdate::localDate(QDate(2025, 12, 13), QLocale(), true)), qPrintable(shown[1]));
         QVERIFY(child<QLabel>("Label35")->text().startsWith(QStringLiteral("Sa 13.12.25")));
         QCOMPARE(child<QLabel>("Label22")->text(), QStringLiteral("6"));
         QCOMPARE(m_window->drawNavigator().current().position, position);

@@ -5,6 +5,7 @@
 #include "generation/AcceptanceChecks.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
+#include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
 
 namespace zahlora::analysis {
@@ -26,7 +27,8 @@ QString thresholdErrorText(const QString &answer, const MessageTable &messages)
     return messages.message(zahlora::message::notANumber, QStringLiteral("„%1“ ist keine Zahl.")).arg(answer);
 }
 
-HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier, const DrawRecord &replayed, int hits)
+HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier, const DrawRecord &replayed, int hits,
+                        const QLocale &locale)
 {
     HitQuestion q;
     q.caption = messages.message(message::hitCaption);
@@ -38,8 +40,8 @@ HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier,
                  .message(zahlora::message::replayHitQuestion,
                           QStringLiteral("Die Ziehung vom %1 (%2) hat %3 Zahlen mit der früheren Ziehung vom %4 (%5) "
                                          "gemeinsam. Weitersuchen?"))
-                 .arg(drawdate::shortDate(q.replayedDraw), navigation::mainNumbersText(replayed), QString::number(hits),
-                      drawdate::shortDate(q.earlierDraw), navigation::mainNumbersText(earlier));
+                 .arg(drawdate::localDate(q.replayedDraw, locale, true), navigation::mainNumbersText(replayed), QString::number(hits),
+                      drawdate::localDate(q.earlierDraw, locale, true), navigation::mainNumbersText(earlier));
     return q;
 }
 
@@ -230,7 +232,7 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
             if (hits < result.threshold)
                 continue;
             result.hits.append({static_cast<int>(i), current, hits});
-            const HitQuestion hit = hitQuestion(input.messages, r, replayed, hits);
+            const HitQuestion hit = hitQuestion(input.messages, r, replayed, hits, language::locale(input.languageCode));
             if (hooks.questions && !hooks.questions->confirmHit(hit)) {
                 // The page stays as it is at the question: the earlier draw is the comparison draw.
                 result.outcome = ReplayResult::Outcome::Declined;

@@ -7,6 +7,7 @@
 #include "sheet/TipSheet.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -90,7 +91,8 @@ QString thresholdErrorText(const QString &answer, const MessageTable &messages =
 
 // The hit question for an earlier draw: caption message 8, text message 6, ": ", the date,
 // ". ", message 7.
-HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier, const DrawRecord &replayed, int hits);
+HitQuestion hitQuestion(const MessageTable &messages, const DrawRecord &earlier, const DrawRecord &replayed, int hits,
+                        const QLocale &locale);
 
 ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks = {});
 

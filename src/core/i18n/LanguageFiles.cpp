@@ -173,4 +173,24 @@ std::optional<Assignment> Lookup::find(const QString &owner, const QString &name
     return std::nullopt;
 }
 
+QLocale locale(int index)
+{
+    switch (index) {
+    case 0: return QLocale(QLocale::German, QLocale::Germany);
+    case 2: return QLocale(QLocale::French, QLocale::France);
+    case 3: return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 4: return QLocale(QLocale::Indonesian, QLocale::Indonesia);
+    case 5: return QLocale(QLocale::Russian, QLocale::Russia);
+    default: return QLocale(QLocale::English, QLocale::Australia);
+    }
+}
+
+QLocale locale(const QString &code)
+{
+    for (const Language &l : languages)
+        if (code == QLatin1String(l.code))
+            return locale(l.index);
+    return locale(-1);
+}
+
 } // namespace zahlora::language

@@ -3,6 +3,7 @@
 #include "i18n/MessageTable.h"
 
 #include <QByteArrayView>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,11 @@ std::optional<MessageTable> loadMessages(const QString &path, QString *error = n
 
 // Trims blanks and control characters at both ends, as names in the base file are compared.
 QString trimmed(const QString &text);
+
+// The locale of a language: the dates and numbers the program writes in it follow it (English
+// for Australian players). An unknown index or code gives English.
+QLocale locale(int index);
+QLocale locale(const QString &code);
 
 // What a base-file entry assigns to a control.
 struct Assignment
