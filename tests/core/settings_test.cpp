@@ -556,7 +556,8 @@ TEST(SettingsSave, MaximisedWindowKeepsTheStoredSize)
 // its name is skipped.
 TEST(SettingsSave, WindowGeometryIsKeptBesideTheSize)
 {
-    const QByteArray geometry("\x01\xd9\xd0\xcb\x00\x03\x00\x00 some geometry", 30);
+    static const char bytes[] = "\x01\xd9\xd0\xcb\x00\x03\x00\x00 some geometry";
+    const QByteArray geometry(bytes, sizeof bytes - 1);   // the zero bytes included
     for (bool normal : {false, true}) {
         SCOPED_TRACE(normal ? "normal window" : "maximised window");
         SettingsKey key = keyWith({{"height", integer(500)}, {"width", integer(600)}});
