@@ -152,10 +152,10 @@ const cli::CommandSpec backtestSpec{
      {"set", "NAME=VALUE", "a parameter of the computation by key or control name (zahlora-cli parameters)", false,
       true},
      {"only-after-3", nullptr, "CheckBox31: recompute only after a row with three or more hits"},
-     {"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"},
+     cli::todayOption,
      {"window-start", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
      {"lock", "R=a,b,c,d,e,f", "row R (1..12) locked with six numbers", false, true},
-     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"}}};
+     cli::reportLanguageOption}};
 
 const cli::CommandSpec replaySpec{
     "replay", "", 0, 0, "the history replay from a date (replay --help)",
@@ -167,7 +167,7 @@ const cli::CommandSpec replaySpec{
       "sat wed mon none"},
      {"yes", nullptr, "answer every hit with Yes; without it the first hit ends the replay (exit code 3, no report)"},
      {"window-start", "DATE", "start of the statistics window, DateTimePicker2, yyyy-mm-dd (default: 2005-04-02)"},
-     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"}}};
+     cli::reportLanguageOption}};
 
 const cli::CommandSpec filterCostSpec{
     "filter-cost", "", 0, 0, "what each active filter rejects, of all combinations and of past draws",
@@ -181,7 +181,7 @@ const cli::CommandSpec filterCostSpec{
       "sat wed mon none"},
      {"set", "NAME=VALUE", "a parameter of the computation by key or control name (zahlora-cli parameters)", false,
       true},
-     {"lang", "CODE", "language of the report's messages (default: de)", false, false, "de en fr sp id ru"},
+     cli::reportLanguageOption,
      {"live", nullptr,
       "only what the parameter page shows: each active check's name, the combinations it rejects now and their "
       "share, then how many all checks together leave"}}};

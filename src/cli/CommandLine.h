@@ -41,6 +41,15 @@ struct CommandSpec
     QStringList (*argumentChoices)() = nullptr;
 };
 
+// Options that several commands take, described once.
+inline const OptionSpec siteOption{"site", "URL", "the maker's web site (default: the setting URLEdit)"};
+inline const OptionSpec todayOption{"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"};
+inline const OptionSpec requestDeadlineOption{
+    "deadline", "SECONDS", "the deadline of each request, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"};
+inline const OptionSpec storeOption{"store", "FILE", "the settings store to read (default: the user's)"};
+inline const OptionSpec reportLanguageOption{"lang", "CODE", "language of the report's messages (default: de)", false, false,
+                                             "de en fr sp id ru"};
+
 // The arguments of one command as its table reads them.
 class ParsedArguments
 {

@@ -85,11 +85,11 @@ const cli::CommandSpec basketSpec{
     "answer carrying a message is saved as Meldung.htm, whose path is printed (exit 1). The site, the proxy, "
     "the number of tips per sheet and the tips default to the values in the settings store. An answer that "
     "does not arrive whole within the deadline opens nothing (exit 1).",
-    {{"site", "URL", "the maker's web site (default: the setting URLEdit)"},
+    {cli::siteOption,
      {"tips", "FILE.tlt", "the tips of this tip file (default: the sheet kept in the settings store)"},
      {"per-sheet", "N", "tips per sheet, 1..12 (default: the setting UpDown8)"},
      {"page", nullptr, "write the redirect page tipp.htm into the program folder and print its path"},
-     {"store", "FILE", "the settings store to read (default: the user's)"},
+     cli::storeOption,
      {"deadline", "SECONDS",
       "the whole exchange's deadline, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"}}};
 
@@ -101,7 +101,7 @@ const cli::CommandSpec fillScriptSpec{
      {"lottery", "LOTTERY", "saturday or wednesday: what [SA] says (default: saturday)", false, false,
       "saturday wednesday"},
      {"out", "FILE", "write the filled script to FILE instead of standard output"},
-     {"store", "FILE", "the settings store to read (default: the user's)"}},
+     cli::storeOption},
     true};
 
 int runBasket(CliContext &context, const QStringList &arguments)

@@ -30,7 +30,7 @@ const cli::CommandSpec settingsSpec{
     "settings", "", 0, 0, "print the stored settings as NAME TYPE VALUE lines (read-only)",
     "Prints the values of the settings store as NAME TYPE VALUE lines, the program's values first in the "
     "order it loads them; it changes nothing.",
-    {{"store", "FILE", "the settings store to read (default: the user's)"}}};
+    {cli::storeOption}};
 
 const cli::CommandSpec evaluateSpec{
     "evaluate", "ROW...", 0, -1, "evaluate tip rows or a tip file against the draw of a date",

@@ -142,20 +142,18 @@ const cli::CommandSpec updateSpec{
     "\"stored: N\". An answer that does not arrive whole within the deadline, a line that is no draw, or a "
     "site that cannot be reached ends the update with exit code 1; what was stored before stays. The site "
     "and the proxy come from the settings store unless --site is given.",
-    {{"site", "URL", "the maker's web site (default: the setting URLEdit)"},
-     {"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"},
-     {"deadline", "SECONDS",
-      "the deadline of each request, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"}}};
+    {cli::siteOption,
+     cli::todayOption,
+     cli::requestDeadlineOption}};
 
 const cli::CommandSpec rebuildSpec{
     "rebuild", "", 0, 0, "build the draw file anew from the site: --from D (rebuild --help: options)",
     "Builds the draw file anew from the draws after D, as update asks for them; the old file stays until the "
     "end, and stays for good when nothing was stored or a failure ended the rebuild.",
     {{"from", "DATE", "the draw to start from, yyyy-mm-dd", true},
-     {"site", "URL", "the maker's web site (default: the setting URLEdit)"},
-     {"today", "DATE", "the clock's date, yyyy-mm-dd (default: today)"},
-     {"deadline", "SECONDS",
-      "the deadline of each request, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"}}};
+     cli::siteOption,
+     cli::todayOption,
+     cli::requestDeadlineOption}};
 
 const cli::CommandSpec enterSpec{
     "enter", "DATE N1 N2 N3 N4 N5 N6 Z S [DDDDDD]", 9, 10, "enter or correct a draw: D N1 N2 N3 N4 N5 N6 Z S [DDDDDD]",

@@ -12,18 +12,8 @@
 
 #include <utility>
 
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#include <sys/types.h>
-#if defined(Q_OS_LINUX)
-#include <sys/sysmacros.h>
-#endif
-// FIFOs, device nodes and limits of a child's files need a POSIX system; elsewhere the tests
-// that need them skip.
-#define ZAHLORA_NEEDS_POSIX() static_cast<void>(0)
-#elif !defined(ZAHLORA_NEEDS_POSIX)
-#define ZAHLORA_NEEDS_POSIX() GTEST_SKIP() << "needs a POSIX system (FIFOs, device nodes, fork, file size limits)"
-#endif
+// FIFOs and device nodes, and ZAHLORA_NEEDS_POSIX for the tests that need them.
+#include "../core/FileNodes.h"
 
 namespace zahlora::test {
 
@@ -49,15 +39,8 @@ inline CliRun cli(const QStringList &arguments, int milliseconds = 120000)
             p.readAllStandardError()};
 }
 
-#if defined(Q_OS_UNIX)
-inline bool makeFifo(const QString &path)
-{
-    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-}
-#endif
-
 // Files that are not regular files, in `folder`: a FIFO and, where this user may make one, a
-// device node of the kind of /dev/full. Each path with the kind it has, as `nodeKind` says it.
+// device node of the kind of /dev/full. Each path with the kind it has, as `nodeLetter` says it.
 inline QList<std::pair<QString, char>> specialFiles(const QString &folder)
 {
     QList<std::pair<QString, char>> made;
@@ -66,7 +49,7 @@ inline QList<std::pair<QString, char>> specialFiles(const QString &folder)
     if (makeFifo(fifo))
         made.append({fifo, 'p'});
     const QString device = QDir(folder).filePath(QStringLiteral("full.out"));
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0)
+    if (makeCharDevice(device, 1, 7))
         made.append({device, 'c'});
 #else
     Q_UNUSED(folder);
@@ -75,16 +58,14 @@ inline QList<std::pair<QString, char>> specialFiles(const QString &folder)
 }
 
 // 'p' a FIFO, 'c' a character device, 'f' a regular file, 'd' a folder, '-' nothing, '?' else.
-inline char nodeKind(const QString &path)
+inline char nodeLetter(const QString &path)
 {
 #if !defined(Q_OS_UNIX)
     const QFileInfo info(path);
     return !info.exists() && !info.isSymLink() ? '-' : info.isDir() ? 'd' : info.isFile() ? 'f' : '?';
 #else
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return '-';
-    return S_ISFIFO(st.st_mode) ? 'p' : S_ISCHR(st.st_mode) ? 'c' : S_ISREG(st.st_mode) ? 'f' : S_ISDIR(st.st_mode) ? 'd' : '?';
+    const std::string kind = nodeKind(path);
+    return kind == "fifo" ? 'p' : kind == "char" ? 'c' : kind == "file" ? 'f' : kind == "folder" ? 'd' : kind == "none" ? '-' : '?';
 #endif
 }
 

@@ -192,7 +192,7 @@ TEST_F(FilesCli, ExportRefusesToReplaceWhatIsNotARegularFile)
         const CliRun r = cli({s("--home"), QStringLiteral(ZAHLORA_BIN_DIR), s("export-csv"), path}, 20000);
         EXPECT_EQ(r.exitCode, 1) << path.toStdString();
         EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
-        EXPECT_EQ(zahlora::test::nodeKind(path), kind) << path.toStdString();
+        EXPECT_EQ(zahlora::test::nodeLetter(path), kind) << path.toStdString();
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(HandoverCli, FillScriptRefusesWhatItCannotUse)
                   20000);
         EXPECT_EQ(run.exitCode, 1) << special.toStdString();
         EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
-        EXPECT_EQ(nodeKind(special), kind) << special.toStdString();
+        EXPECT_EQ(nodeLetter(special), kind) << special.toStdString();
     }
 
     run = cli({QStringLiteral("fill-script"), path("t.tlt"), QStringLiteral("--lottery"), QStringLiteral("monday")});

@@ -2,7 +2,7 @@
 // tickets and the filter cost.
 
 #include "GenerationTestSupport.h"
-#include "SpecialFiles.h"
+#include "FileNodes.h"
 #include "TestSupport.h"
 
 #include "analysis/Backtest.h"

@@ -2,7 +2,7 @@
 // the reader that opens only regular files of a sane size.
 
 #include "FileSizeLimit.h"
-#include "SpecialFiles.h"
+#include "FileNodes.h"
 #include "TestSupport.h"
 
 #include "generation/NumberList.h"
