@@ -1,8 +1,9 @@
 // What each filter costs, on the bundled history (2053 Saturday draws) with the design
 // parameters and the statistics window from 2 April 2005: each check's count over all
 // combinations, all checks together, beside the plain enumeration with the bit-sliced counters
-// and the brute force; then the whole report "Filterwirkung" on one core and on two, for the
-// design window, the whole history and ten times as many draws.
+// and the brute force; the history checks over the past draws; then the whole report
+// "Filterwirkung" on one core and on two, for the design window, the whole history and ten
+// times as many draws.
 //
 // Run it on an idle machine: `build/bin/filtercost_bench`; one core: the */threads:1 rows.
 
@@ -143,6 +144,30 @@ static void BM_BruteForce(benchmark::State &state)
     state.counters["surviving"] = static_cast<double>(counts.surviving);
 }
 BENCHMARK(BM_BruteForce)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The part of the report that takes the longest: a history check's count at each past draw of
+// the design window (1,083 moments), its window ending with the draw before.
+static void BM_PastSweep(benchmark::State &state, CheckKind kind)
+{
+    const Check &check = designCheck(kind);
+    const QVector<DrawRecord> &records = history();
+    const double from = drawdate::fromDate(designWindowStart());
+    QVector<WindowAt> moments;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        if (records[i].date <= from)
+            continue;
+        const double end = records[i - 1].date;
+        moments.append({kind == CheckKind::WindowHistory ? from : end - 3.5 * check.b, end, maskOf(records[i].numbers, 6)});
+    }
+    SweepResult swept;
+    for (auto _ : state) {
+        swept = sweepHistory(records, check.a, moments, {}, 1);
+        benchmark::DoNotOptimize(swept.rejected.data());
+    }
+    state.counters["moments"] = static_cast<double>(moments.size());
+}
+BENCHMARK_CAPTURE(BM_PastSweep, Recent3er20Draws, CheckKind::RecentHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PastSweep, Window5er, CheckKind::WindowHistory)->Unit(benchmark::kMillisecond);
 
 // The whole report: every check's count now and its exact share at every past draw.
 static void report(benchmark::State &state, const QVector<DrawRecord> &records, const QDate &from)

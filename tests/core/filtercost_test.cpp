@@ -9,6 +9,7 @@
 #include "analysis/Backtest.h"
 #include "analysis/FilterCost.h"
 #include "analysis/FilterCostCounts.h"
+#include "analysis/WordKernels.h"
 #include "generation/HitPlanes.h"
 #include "history/DrawDate.h"
 #include "i18n/LanguageFiles.h"
@@ -124,6 +125,109 @@ TEST(BitCount, CountsLikeThePlainCount)
     EXPECT_EQ(bitCount(0), 0);
     EXPECT_EQ(bitCount(~quint64(0)), 64);
     static_assert(bitCount(0xF0) == 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The loops over bit strings: the portable build and, where the processor has it, the vector
+// build, each against a plain count. The lengths end inside an eight-word group and inside a
+// run of four groups, the last word cut short.
+
+namespace {
+
+std::vector<const words::Kernels *> kernelBuilds()
+{
+    std::vector<const words::Kernels *> builds{&words::portable()};
+    if (words::vectorPopcount())
+        builds.push_back(words::vectorPopcount());
+    return builds;
+}
+
+constexpr qint64 stretchLengths[] = {1, 7, 8, 9, 31, 32, 33, 63, 200};
+
+// Most stretches end inside their last word.
+quint64 lastMaskOf(qint64 length)
+{
+    return length % 3 == 0 ? ~quint64(0) : (quint64(1) << (length % 61 + 1)) - 1;
+}
+
+} // namespace
+
+TEST(WordKernels, CountsAsThePlainCount)
+{
+    std::mt19937_64 random(11);
+    for (const words::Kernels *kernels : kernelBuilds())
+        for (qint64 length : stretchLengths) {
+            const quint64 lastMask = lastMaskOf(length);
+            std::vector<quint64> dst(static_cast<size_t>(length)), src(static_cast<size_t>(length));
+            for (size_t i = 0; i < dst.size(); ++i) {
+                dst[i] = random() & random();
+                src[i] = random() & random();
+            }
+            qint64 added = 0;
+            qint64 all = 0;
+            std::vector<quint64> expected = dst;
+            for (size_t i = 0; i < dst.size(); ++i) {
+                const quint64 v = i + 1 < dst.size() ? src[i] : src[i] & lastMask;
+                added += std::popcount(v & ~expected[i]);
+                expected[i] |= v;
+                all += std::popcount(expected[i]);
+            }
+            EXPECT_EQ(kernels->orAndCountAdded(dst.data(), src.data(), length, lastMask), added) << length;
+            EXPECT_EQ(dst, expected) << length;
+            EXPECT_EQ(kernels->count(dst.data(), length), all) << length;
+        }
+}
+
+// Windows sliding over a front and a back list as the history sweep asks them: the start moves
+// on, the end takes in the back's strings, some strings are empty, some windows are empty.
+TEST(WordKernels, EveryWindowAsThePlainUnion)
+{
+    std::mt19937_64 random(12);
+    for (const words::Kernels *kernels : kernelBuilds())
+        for (qint64 length : stretchLengths)
+            for (const int fronts : {0, 1, 5, words::maxFronts}) {
+                const int backs = fronts + 3;
+                const quint64 lastMask = lastMaskOf(length);
+                std::vector<std::vector<quint64>> strings(static_cast<size_t>(fronts + backs));
+                std::vector<const quint64 *> pointers;
+                for (size_t d = 0; d < strings.size(); ++d) {
+                    strings[d].resize(static_cast<size_t>(length));
+                    for (quint64 &w : strings[d])
+                        w = d % 2 ? random() & random() & random() : random() & random();
+                    // Every fifth string is empty, as a block the draw does not reach.
+                    pointers.push_back(d % 5 == 3 ? nullptr : strings[d].data());
+                }
+                // First an empty window, then the start and the end moving on together, the end
+                // alone, and both again.
+                std::vector<int> frontFrom{fronts}, backTo{0};
+                for (int k = 0; k <= backs; ++k) {
+                    frontFrom.push_back(std::min(k / 2 + k % 2, fronts));
+                    backTo.push_back(k);
+                }
+                words::Windows windows;
+                windows.front = pointers.data();
+                windows.fronts = fronts;
+                windows.back = pointers.data() + fronts;
+                windows.backs = backs;
+                windows.frontFrom = frontFrom.data();
+                windows.backTo = backTo.data();
+                windows.queries = static_cast<int>(frontFrom.size());
+                std::vector<qint64> sums(frontFrom.size(), 5);
+                std::vector<quint64> scratch(8 * frontFrom.size());
+                kernels->countWindows(windows, length, lastMask, sums.data(), scratch.data());
+                for (size_t k = 0; k < frontFrom.size(); ++k) {
+                    qint64 expected = 5;
+                    for (qint64 w = 0; w < length; ++w) {
+                        quint64 u = 0;
+                        for (int i = frontFrom[k]; i < fronts; ++i)
+                            u |= pointers[static_cast<size_t>(i)] ? pointers[static_cast<size_t>(i)][w] : 0;
+                        for (int j = 0; j < backTo[k]; ++j)
+                            u |= pointers[static_cast<size_t>(fronts + j)] ? pointers[static_cast<size_t>(fronts + j)][w] : 0;
+                        expected += std::popcount(w + 1 < length ? u : u & lastMask);
+                    }
+                    ASSERT_EQ(sums[k], expected) << "length " << length << ", fronts " << fronts << ", window " << k;
+                }
+            }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -170,22 +170,30 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
             }
             continue;
         }
-        // A history check: its window at every past draw, swept once in date order.
+        // A history check: its window at every past draw, swept once in date order, and last
+        // its window now (the newest draw ends it, and no past draw comes after that).
         history.emplace_back([&, c] {
             const Check &check = checks[c];
-            combos[c] = rejectedCombinations(check, now, nullptr, threadsEach);
+            auto windowAt = [&](double end, NumberMask tip) {
+                return WindowAt{check.kind == CheckKind::WindowHistory ? from : end - 3.5 * check.b, end, tip};
+            };
             QVector<WindowAt> moments;
-            moments.reserve(past.size());
-            for (qsizetype i : order) {
-                const double end = records[past[i].before].date;
-                const double after = check.kind == CheckKind::WindowHistory ? from : end - 3.5 * check.b;
-                moments.append({after, end, past[i].tip});
-            }
+            moments.reserve(past.size() + 1);
+            for (qsizetype i : order)
+                moments.append(windowAt(records[past[i].before].date, past[i].tip));
+            // (A file out of date order can hold a past draw after the newest one.)
+            const bool nowLast = moments.isEmpty() || moments.last().end <= records[newest].date;
+            if (nowLast)
+                moments.append(windowAt(records[newest].date, 0));
+            else
+                combos[c] = rejectedCombinations(check, now, nullptr, threadsEach);
             const SweepResult swept = sweepHistory(scanned, check.a, moments, hooks, threadsEach);
             if (swept.stopped) {
                 stopped = true;
                 return;
             }
+            if (nowLast)
+                combos[c] = swept.rejected.last();
             QVector<qint64> &at = rejectedAt[c];
             at.resize(past.size());
             for (qsizetype m = 0; m < order.size(); ++m) {

@@ -1,6 +1,7 @@
 #include "analysis/FilterCostCounts.h"
 
 #include "analysis/MessageIndex.h"
+#include "analysis/WordKernels.h"
 #include "generation/HitPlanes.h"
 #include "history/CurrentDraw.h"
 
@@ -62,101 +63,47 @@ constexpr int wordsFor(qint64 bits)
     return static_cast<int>((bits + 63) / 64);
 }
 
-// 64 bits of `src` from bit `bit` on (src holds one word beyond the bits asked for).
-inline quint64 load64(const quint64 *src, qint64 bit)
-{
-    const qint64 w = bit >> 6;
-    const int s = static_cast<int>(bit & 63);
-    return s == 0 ? src[w] : (src[w] >> s) | (src[w + 1] << (64 - s));
-}
-
 inline quint64 lowMask(int bits)
 {
     return bits >= 64 ? ~quint64(0) : (quint64(1) << bits) - 1;
 }
 
-// ORs n bits of src (from bit srcBit) into dst (from bit dstBit); returns how many of them were
-// 0 in dst before.
-ZAHLORA_POPCOUNT_CLONES
-qint64 orBits(quint64 *dst, qint64 dstBit, const quint64 *src, qint64 srcBit, qint64 n)
+// ORs n bits of src (from its first bit) into dst from bit dstBit on. dst holds one word
+// beyond the last one written.
+void orBits(quint64 *dst, qint64 dstBit, const quint64 *src, qint64 n)
 {
-    qint64 added = 0;
-    // Up to the next word of dst.
-    if (const int off = static_cast<int>(dstBit & 63); off != 0 && n > 0) {
-        const int take = static_cast<int>(std::min<qint64>(64 - off, n));
-        const quint64 v = (load64(src, srcBit) & lowMask(take)) << off;
-        quint64 &d = dst[dstBit >> 6];
-        added += std::popcount(v & ~d);
-        d |= v;
-        dstBit += take;
-        srcBit += take;
-        n -= take;
-    }
     quint64 *d = dst + (dstBit >> 6);
+    const int off = static_cast<int>(dstBit & 63);
     const qint64 full = n >> 6;
-    const quint64 *p = src + (srcBit >> 6);
-    const int s = static_cast<int>(srcBit & 63);
-    if (s == 0) {
-        for (qint64 i = 0; i < full; ++i) {
-            added += std::popcount(p[i] & ~d[i]);
-            d[i] |= p[i];
-        }
-    } else {
-        for (qint64 i = 0; i < full; ++i) {
-            const quint64 v = (p[i] >> s) | (p[i + 1] << (64 - s));
-            added += std::popcount(v & ~d[i]);
-            d[i] |= v;
-        }
+    const int rest = static_cast<int>(n & 63);
+    if (off == 0) {
+        for (qint64 i = 0; i < full; ++i)
+            d[i] |= src[i];
+        if (rest != 0)
+            d[full] |= src[full] & lowMask(rest);
+        return;
     }
-    if (const int rest = static_cast<int>(n & 63); rest != 0) {
-        const quint64 v = load64(src, srcBit + (full << 6)) & lowMask(rest);
-        added += std::popcount(v & ~d[full]);
-        d[full] |= v;
+    for (qint64 i = 0; i < full; ++i) {
+        d[i] |= src[i] << off;
+        d[i + 1] |= src[i] >> (64 - off);
     }
-    return added;
+    if (rest != 0) {
+        const quint64 v = src[full] & lowMask(rest);
+        d[full] |= v << off;
+        d[full + 1] |= v >> (64 - off);
+    }
 }
 
-// Sets n bits of dst from bit `bit` on; returns how many were 0 before.
-ZAHLORA_POPCOUNT_CLONES
-qint64 fillBits(quint64 *dst, qint64 bit, qint64 n)
+// Sets n bits of dst from bit `bit` on.
+void fillBits(quint64 *dst, qint64 bit, qint64 n)
 {
-    qint64 added = 0;
     while (n > 0) {
         const int off = static_cast<int>(bit & 63);
         const int take = static_cast<int>(std::min<qint64>(64 - off, n));
-        const quint64 v = lowMask(take) << off;
-        quint64 &d = dst[bit >> 6];
-        added += std::popcount(v & ~d);
-        d |= v;
+        dst[bit >> 6] |= lowMask(take) << off;
         bit += take;
         n -= take;
     }
-    return added;
-}
-
-ZAHLORA_POPCOUNT_CLONES
-qint64 countWords(const quint64 *a, qint64 words)
-{
-    qint64 n = 0;
-    for (qint64 i = 0; i < words; ++i)
-        n += std::popcount(a[i]);
-    return n;
-}
-
-ZAHLORA_WIDE_CLONES
-qint64 countUnion(const quint64 *a, const quint64 *b, qint64 words)
-{
-    qint64 n0 = 0, n1 = 0, n2 = 0, n3 = 0;
-    qint64 i = 0;
-    for (; i + 4 <= words; i += 4) {
-        n0 += std::popcount(a[i] | b[i]);
-        n1 += std::popcount(a[i + 1] | b[i + 1]);
-        n2 += std::popcount(a[i + 2] | b[i + 2]);
-        n3 += std::popcount(a[i + 3] | b[i + 3]);
-    }
-    for (; i < words; ++i)
-        n0 += std::popcount(a[i] | b[i]);
-    return n0 + n1 + n2 + n3;
 }
 
 // One bit per combination, by rank. The words reach one beyond the last rank so that strings
@@ -180,9 +127,9 @@ public:
         return added;
     }
     // ORs n bits of src in from rank `at` on.
-    qint64 orString(qint64 at, const quint64 *src, qint64 n) { return orBits(m_words.data(), at, src, 0, n); }
-    qint64 fillAll() { return fillBits(m_words.data(), 0, combinations); }
-    qint64 count() const { return countWords(m_words.data(), static_cast<qint64>(m_words.size())); }
+    void orString(qint64 at, const quint64 *src, qint64 n) { orBits(m_words.data(), at, src, n); }
+    void fillAll() { fillBits(m_words.data(), 0, combinations); }
+    qint64 count() const { return words::best().count(m_words.data(), static_cast<qint64>(m_words.size())); }
     void unite(const RankBits &other)
     {
         for (size_t i = 0; i < m_words.size(); ++i)
@@ -391,7 +338,7 @@ public:
                     if (need <= 0)
                         fillBits(out.data(), at, piece);
                     else if (k > 1 && need <= lower.max)
-                        orBits(out.data(), at, lower.strings[static_cast<size_t>(need)].data(), 0, piece);
+                        orBits(out.data(), at, lower.strings[static_cast<size_t>(need)].data(), piece);
                     at += piece;
                 }
             }
@@ -519,22 +466,6 @@ void orWordsOnly(quint64 *__restrict dst, const quint64 *__restrict src, qint64 
 }
 
 ZAHLORA_POPCOUNT_CLONES
-qint64 orWords(quint64 *dst, const quint64 *src, qint64 words, quint64 lastMask)
-{
-    qint64 added = 0;
-    for (qint64 i = 0; i + 1 < words; ++i) {
-        added += std::popcount(src[i] & ~dst[i]);
-        dst[i] |= src[i];
-    }
-    if (words > 0) {
-        const quint64 v = src[words - 1] & lastMask;
-        added += std::popcount(v & ~dst[words - 1]);
-        dst[words - 1] |= v;
-    }
-    return added;
-}
-
-ZAHLORA_POPCOUNT_CLONES
 qint64 fillWords(quint64 *dst, qint64 words, quint64 lastMask)
 {
     qint64 added = 0;
@@ -546,34 +477,6 @@ qint64 fillWords(quint64 *dst, qint64 words, quint64 lastMask)
     return added;
 }
 
-// dst |= src (the last word masked); returns the set bits of dst | other afterwards.
-ZAHLORA_WIDE_CLONES
-qint64 orWordsAndCountWith(quint64 *__restrict dst, const quint64 *__restrict src, const quint64 *__restrict other,
-                           qint64 words, quint64 lastMask)
-{
-    qint64 n = 0;
-    for (qint64 i = 0; i + 1 < words; ++i) {
-        dst[i] |= src[i];
-        n += std::popcount(dst[i] | other[i]);
-    }
-    if (words > 0) {
-        dst[words - 1] |= src[words - 1] & lastMask;
-        n += std::popcount(dst[words - 1] | other[words - 1]);
-    }
-    return n;
-}
-
-// dst := prev | src over whole words, the last one masked.
-ZAHLORA_WIDE_CLONES
-void orWordsFrom(quint64 *__restrict dst, const quint64 *__restrict prev, const quint64 *__restrict src, qint64 words,
-                 quint64 lastMask)
-{
-    for (qint64 i = 0; i + 1 < words; ++i)
-        dst[i] = prev[i] | src[i];
-    if (words > 0)
-        dst[words - 1] = prev[words - 1] | (src[words - 1] & lastMask);
-}
-
 // Bits in the block layout for a run of blocks [from, to).
 class BlockBits
 {
@@ -583,10 +486,9 @@ public:
         , m_to(to)
     {
         const std::vector<Block> &blocks = BlockLayout::get().blocks();
-        // One word more than the blocks hold: copyTo() reads a word beyond a block's last bit.
         if (from < to) {
             m_base = blocks[from].word;
-            m_words.assign(static_cast<size_t>(blocks[to - 1].word + blocks[to - 1].words - m_base + 1), 0);
+            m_words.assign(static_cast<size_t>(blocks[to - 1].word + blocks[to - 1].words - m_base), 0);
         }
     }
     // The largest number the four smaller numbers of the run reach.
@@ -599,7 +501,6 @@ public:
         return top;
     }
     bool contains(size_t block) const { return block >= m_from && block < m_to; }
-    void clear() { std::fill(m_words.begin(), m_words.end(), 0); }
     bool test(const Block &b, qint64 local) const
     {
         return (m_words[static_cast<size_t>(b.word - m_base + (local >> 6))] >> (local & 63)) & 1;
@@ -630,7 +531,7 @@ public:
                 break;
             case NeighbourStrings::Part::Bits:
                 if (perBlock)
-                    a = orWords(dst, bits, b.words, last);
+                    a = words::best().orAndCountAdded(dst, bits, b.words, last);
                 else
                     orWordsOnly(dst, bits, b.words, last);
                 break;
@@ -641,55 +542,7 @@ public:
         }
         return added;
     }
-    // This := prev with the neighbours of a draw ORed in (prev covers the same run).
-    void assignWithDraw(const BlockBits &prev, const NeighbourStrings &draw)
-    {
-        const std::vector<Block> &blocks = BlockLayout::get().blocks();
-        for (size_t i = m_from; i < m_to; ++i) {
-            const Block &b = blocks[i];
-            const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
-            quint64 *dst = m_words.data() + (b.word - m_base);
-            const quint64 *from = prev.m_words.data() + (b.word - m_base);
-            const quint64 *bits = nullptr;
-            switch (draw.part(b.c6, b.c5, b.length, bits)) {
-            case NeighbourStrings::Part::None: std::copy(from, from + b.words, dst); break;
-            case NeighbourStrings::Part::All:
-                std::fill(dst, dst + b.words - 1, ~quint64(0));
-                dst[b.words - 1] = last;
-                break;
-            case NeighbourStrings::Part::Bits: orWordsFrom(dst, from, bits, b.words, last); break;
-            }
-        }
-    }
-    qint64 count() const { return countWords(m_words.data(), static_cast<qint64>(m_words.size())); }
-    qint64 countWith(const BlockBits &other) const
-    {
-        return countUnion(m_words.data(), other.m_words.data(), static_cast<qint64>(m_words.size()));
-    }
-    // ORs the neighbours of a draw in and returns the set bits of this and `other` together, in
-    // one pass over the blocks.
-    qint64 orDrawAndCountWith(const NeighbourStrings &draw, const BlockBits &other)
-    {
-        const std::vector<Block> &blocks = BlockLayout::get().blocks();
-        qint64 n = 0;
-        for (size_t i = m_from; i < m_to; ++i) {
-            const Block &b = blocks[i];
-            const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
-            quint64 *dst = m_words.data() + (b.word - m_base);
-            const quint64 *with = other.m_words.data() + (b.word - m_base);
-            const quint64 *bits = nullptr;
-            switch (draw.part(b.c6, b.c5, b.length, bits)) {
-            case NeighbourStrings::Part::None: n += countUnion(dst, with, b.words); break;
-            case NeighbourStrings::Part::All:
-                std::fill(dst, dst + b.words - 1, ~quint64(0));
-                dst[b.words - 1] |= last;
-                n += b.length;
-                break;
-            case NeighbourStrings::Part::Bits: n += orWordsAndCountWith(dst, bits, with, b.words, last); break;
-            }
-        }
-        return n;
-    }
+    qint64 count() const { return words::best().count(m_words.data(), static_cast<qint64>(m_words.size())); }
     // Copies the run into bits in rank order.
     void copyTo(RankBits &bits) const
     {
@@ -1040,7 +893,8 @@ HistoryUnion HistoryUnion::of(const QVector<DrawRecord> &draws, int x, int threa
         return u;
     RankBits &bits = u.m_bits->bits;
     if (x <= 0) {
-        u.m_count = bits.fillAll();
+        bits.fillAll();
+        u.m_count = combinations;
         return u;
     }
     QVector<Weights> weights;
@@ -1307,125 +1161,113 @@ void sweepGrowing(const QVector<Weights> &weights, const QVector<double> &dates,
         }
 }
 
-// A sliding window by whole stretches: the union of the window's draws kept as the union of a
-// front part (for each of its draws the union from it to the front's end) and a back part (one
-// running union); a draw leaving the window drops its front entry, and when the front is used
-// up the back becomes the new front. The strings of the draws in the window are kept.
+// A sliding window by whole stretches. Between two moments at which the window's start passes
+// all draws that were in it at the first of them, every window is the union of a suffix of
+// those draws (the front) and a prefix of the draws that joined since (the back). So the moments
+// are taken in such segments, and one pass over the blocks counts every window of a segment
+// from the draws' strings, eight words at a time, without a map of the combinations.
 void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<double> &dates, int x,
                              const QVector<WindowAt> &moments, const Hooks &hooks, int threads, SweepResult &result)
 {
-    // The moments are walked once to know, for every moment, which draws enter the back and
-    // when the front is built anew; then each run of blocks replays the same steps.
+    // The window [lo, hi) of every moment, in draw indices, and where the segments start.
     struct Step
     {
-        qsizetype addFrom = 0, addTo = 0;     // draws added to the back
-        bool rebuild = false;                 // the front is built anew from [lo, hi)
-        qsizetype lo = 0, mid = 0, hi = 0, frontStart = 0;
+        qsizetype lo = 0, hi = 0;
+        bool starts = false;
     };
     std::vector<Step> steps(static_cast<size_t>(moments.size()));
-    qsizetype largest = 0;
     {
-        qsizetype lo = 0, mid = 0, hi = 0, frontStart = 0;
+        qsizetype lo = 0, hi = 0, mid = 0;
         for (qsizetype m = 0; m < moments.size(); ++m) {
             Step &step = steps[static_cast<size_t>(m)];
-            step.addFrom = hi;
             while (hi < weights.size() && dates[hi] <= moments[m].end)
                 ++hi;
-            step.addTo = hi;
-            qsizetype newLo = lo;
-            while (newLo < hi && dates[newLo] <= moments[m].after)
-                ++newLo;
-            if (newLo >= mid) {
-                step.rebuild = true;
-                frontStart = newLo;
+            while (lo < hi && dates[lo] <= moments[m].after)
+                ++lo;
+            // A draw that joins already out of the window is passed by the start at once, and a
+            // new segment begins: the back never holds it.
+            if (lo >= mid) {
+                step.starts = true;
                 mid = hi;
-                largest = std::max(largest, hi - newLo);
             }
-            lo = newLo;
             step.lo = lo;
-            step.mid = mid;
             step.hi = hi;
-            step.frontStart = frontStart;
         }
     }
 
-    const auto runs = workRuns(threads, static_cast<int>(largest) + 1);
-    std::vector<QVector<qint64>> partial(runs.size(), QVector<qint64>(moments.size(), 0));
-    std::atomic_bool stopped{false};
-    std::vector<std::function<void()>> tasks;
-    for (size_t p = 0; p < runs.size(); ++p)
-        tasks.emplace_back([&, p] {
-            const auto [from, to] = runs[p];
-            BlockBits back(from, to);
-            const BlockBits none(from, to);
-            std::vector<BlockBits> front(static_cast<size_t>(largest), BlockBits(from, to));
-            const int top = back.top();
-            // The strings of the draws from `stringsFrom` on, kept while they may be in a window.
-            std::deque<NeighbourStrings> strings;
-            qsizetype stringsFrom = 0;
-            auto stringsOf = [&](qsizetype i) -> const NeighbourStrings & {
-                while (stringsFrom + static_cast<qsizetype>(strings.size()) <= i)
-                    strings.emplace_back(weights[stringsFrom + static_cast<qsizetype>(strings.size())], x, top);
-                return strings[static_cast<size_t>(i - stringsFrom)];
-            };
-            for (qsizetype m = 0; m < moments.size(); ++m) {
-                if (hooks.stopRequested()) {
-                    stopped = true;
-                    return;
-                }
-                const Step &step = steps[static_cast<size_t>(m)];
-                while (stringsFrom < step.lo) {
-                    if (!strings.empty())
-                        strings.pop_front();
-                    ++stringsFrom;
-                }
-                qint64 count = -1;
-                if (step.rebuild) {
-                    // The draws in the window become the front, newest first; the back is empty.
-                    for (qsizetype i = step.hi - 1; i >= step.lo; --i) {
-                        BlockBits &entry = front[static_cast<size_t>(i - step.lo)];
-                        if (i == step.hi - 1) {
-                            entry.clear();
-                            entry.orDraw(stringsOf(i));
-                        } else {
-                            entry.assignWithDraw(front[static_cast<size_t>(i + 1 - step.lo)], stringsOf(i));
+    const std::vector<Block> &blocks = BlockLayout::get().blocks();
+    const auto runs = BlockLayout::get().runs(threads);
+    // A block that holds all its combinations for a draw reads this.
+    static const std::vector<quint64> everything(static_cast<size_t>(wordsFor(choose(lowTop, 4))), ~quint64(0));
+
+    // The draws' strings from `stringsFrom` on, kept while they may be in a window.
+    std::deque<NeighbourStrings> strings;
+    qsizetype stringsFrom = 0;
+    qint64 *const rejected = result.rejected.data();
+    for (qsizetype first = 0; first < moments.size();) {
+        if (hooks.stopRequested()) {
+            result.stopped = true;
+            return;
+        }
+        qsizetype last = first + 1;
+        while (last < moments.size() && !steps[static_cast<size_t>(last)].starts)
+            ++last;
+        const qsizetype frontStart = steps[static_cast<size_t>(first)].lo;
+        const qsizetype mid = steps[static_cast<size_t>(first)].hi;
+        const qsizetype end = steps[static_cast<size_t>(last - 1)].hi;
+        const int queries = static_cast<int>(last - first);
+        std::vector<int> frontFrom(static_cast<size_t>(queries));
+        std::vector<int> backTo(static_cast<size_t>(queries));
+        for (int k = 0; k < queries; ++k) {
+            const Step &step = steps[static_cast<size_t>(first + k)];
+            // An empty window takes nothing of either part.
+            frontFrom[static_cast<size_t>(k)] = static_cast<int>(step.lo < step.hi ? step.lo - frontStart : mid - frontStart);
+            backTo[static_cast<size_t>(k)] = static_cast<int>(step.lo < step.hi ? step.hi - mid : 0);
+        }
+        for (; stringsFrom < frontStart; ++stringsFrom)
+            if (!strings.empty())
+                strings.pop_front();
+        while (stringsFrom + static_cast<qsizetype>(strings.size()) < end)
+            strings.emplace_back(weights[stringsFrom + static_cast<qsizetype>(strings.size())], x);
+
+        std::vector<std::function<void()>> tasks;
+        for (const auto &[from, to] : runs)
+            tasks.emplace_back([&, from = from, to = to] {
+                const qsizetype draws = end - frontStart;
+                std::vector<const quint64 *> parts(static_cast<size_t>(draws));
+                std::vector<qint64> sums(static_cast<size_t>(queries), 0);
+                std::vector<quint64> scratch(static_cast<size_t>(8 * queries));
+                words::Windows windows;
+                windows.front = parts.data();
+                windows.fronts = static_cast<int>(mid - frontStart);
+                windows.back = parts.data() + windows.fronts;
+                windows.backs = static_cast<int>(end - mid);
+                windows.frontFrom = frontFrom.data();
+                windows.backTo = backTo.data();
+                windows.queries = queries;
+                for (size_t i = from; i < to; ++i) {
+                    const Block &b = blocks[i];
+                    bool any = false;
+                    for (qsizetype d = 0; d < draws; ++d) {
+                        const quint64 *bits = nullptr;
+                        switch (strings[static_cast<size_t>(frontStart + d - stringsFrom)].part(b.c6, b.c5, b.length, bits)) {
+                        case NeighbourStrings::Part::None: bits = nullptr; break;
+                        case NeighbourStrings::Part::All: bits = everything.data(); break;
+                        case NeighbourStrings::Part::Bits: break;
                         }
+                        parts[static_cast<size_t>(d)] = bits;
+                        any = any || bits;
                     }
-                    back.clear();
-                } else {
-                    // The new draws join the back; the last one is counted with the front in the
-                    // same pass. A draw that is out of the window already is left out; the start
-                    // passes it below, and with it every draw of the back, so the back is never
-                    // read with it.
-                    qsizetype lastAdded = -1;
-                    for (qsizetype i = step.addFrom; i < step.addTo; ++i)
-                        if (dates[i] > moments[m].after)
-                            lastAdded = i;
-                    for (qsizetype i = step.addFrom; i < step.addTo; ++i) {
-                        if (dates[i] <= moments[m].after)
-                            continue;
-                        if (i < lastAdded || step.lo == step.hi)
-                            back.orDraw(stringsOf(i));
-                        else
-                            count = back.orDrawAndCountWith(
-                                stringsOf(i), step.lo < step.mid ? front[static_cast<size_t>(step.lo - step.frontStart)] : none);
-                    }
+                    if (any)
+                        words::best().countWindows(windows, b.words, lowMask(static_cast<int>(b.length - 64 * (b.words - 1))),
+                                                   sums.data(), scratch.data());
                 }
-                if (step.lo == step.hi)
-                    partial[p][m] = 0;
-                else if (count >= 0)
-                    partial[p][m] = count;
-                else if (step.lo < step.mid)
-                    partial[p][m] = front[static_cast<size_t>(step.lo - step.frontStart)].countWith(back);
-                else
-                    partial[p][m] = back.count();
-            }
-        });
-    runTasks(tasks, threads);
-    result.stopped = stopped;
-    for (size_t p = 0; p < runs.size(); ++p)
-        for (qsizetype m = 0; m < moments.size(); ++m)
-            result.rejected[m] += partial[p][m];
+                for (int k = 0; k < queries; ++k)
+                    std::atomic_ref<qint64>(rejected[first + k]).fetch_add(sums[static_cast<size_t>(k)], std::memory_order_relaxed);
+            });
+        runTasks(tasks, threads);
+        first = last;
+    }
 }
 
 // A sliding window one combination at a time: how many of the window's draws reject each
@@ -1500,7 +1342,7 @@ SweepResult sweepHistory(const QVector<DrawRecord> &draws, int x, const QVector<
 
     if (growing)
         sweepGrowing(weights, dates, x, moments, hooks, threads, result);
-    else if (largest <= 32 && markByStretches(weights, x))
+    else if (largest <= words::maxFronts && markByStretches(weights, x))
         sweepSlidingByStretches(weights, dates, x, moments, hooks, threads, result);
     else if (largest < 65535)
         sweepSlidingByCombinations<quint16>(weights, dates, x, moments, hooks, result);

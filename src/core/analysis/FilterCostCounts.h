@@ -25,7 +25,11 @@
 //    whole stretches of the map at once from a few bit strings per draw, for small ones
 //    (x >= 5) one combination at a time;
 //  - all checks together by walking the combinations that the counted checks leave, with the
-//    history checks' bit map at hand.
+//    history checks' bit map at hand;
+//  - a history check over the past by one sweep in date order: a growing window adds its new
+//    draws to one map; a sliding one (the last N draws) is taken in segments in which every
+//    window is a suffix of the draws it started with plus a prefix of those that joined since,
+//    and one pass over the draws' strings counts all windows of a segment.
 //
 // The combinations are numbered in co-lexicographic order of their sorted numbers:
 // rank(c1 < .. < c6) = C(c1-1, 1) + C(c2-1, 2) + .. + C(c6-1, 6).

@@ -1,0 +1,253 @@
+#include "analysis/WordKernels.h"
+
+#include "generation/HitPlanes.h"
+
+#include <algorithm>
+#include <QVarLengthArray>
+
+#include <bit>
+
+#if defined(ZAHLORA_X86_64) && !defined(ZAHLORA_NO_CLONES)
+#define ZAHLORA_VECTOR_POPCOUNT 1
+#include <immintrin.h>
+#endif
+
+namespace zahlora::analysis::words {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Portable
+
+ZAHLORA_POPCOUNT_CLONES
+qint64 orAndCountAddedPortable(quint64 *__restrict dst, const quint64 *__restrict src, qint64 words, quint64 lastMask)
+{
+    qint64 added = 0;
+    for (qint64 i = 0; i + 1 < words; ++i) {
+        added += std::popcount(src[i] & ~dst[i]);
+        dst[i] |= src[i];
+    }
+    if (words > 0) {
+        const quint64 v = src[words - 1] & lastMask;
+        added += std::popcount(v & ~dst[words - 1]);
+        dst[words - 1] |= v;
+    }
+    return added;
+}
+
+ZAHLORA_POPCOUNT_CLONES
+qint64 countPortable(const quint64 *a, qint64 words)
+{
+    qint64 n = 0;
+    for (qint64 i = 0; i < words; ++i)
+        n += std::popcount(a[i]);
+    return n;
+}
+
+void countWindowsPortable(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 * /*scratch*/)
+{
+    quint64 front[maxFronts + 1];
+    front[q.fronts] = 0;
+    for (qint64 w = 0; w < words; ++w) {
+        const quint64 mask = w + 1 < words ? ~quint64(0) : lastMask;
+        quint64 acc = 0;
+        for (int i = q.fronts - 1; i >= 0; --i) {
+            if (q.front[i])
+                acc |= q.front[i][w];
+            front[i] = acc;
+        }
+        quint64 back = 0;
+        int joined = 0;
+        for (int k = 0; k < q.queries; ++k) {
+            for (; joined < q.backTo[k]; ++joined)
+                if (q.back[joined])
+                    back |= q.back[joined][w];
+            sums[k] += bitCount((front[q.frontFrom[k]] | back) & mask);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Eight words at a time, the bits counted by VPOPCNTQ (the logic with the compiler's vector
+// operators: GCC 12's intrinsics for it draw false warnings). The words short of a whole eight
+// are loaded and stored under a mask, which never touches memory beyond them.
+
+#ifdef ZAHLORA_VECTOR_POPCOUNT
+#define ZAHLORA_VECTOR_TARGET __attribute__((target("avx512f,avx512vpopcntdq,popcnt")))
+
+ZAHLORA_VECTOR_TARGET inline __mmask8 firstLanes(qint64 n)
+{
+    return static_cast<__mmask8>((1u << n) - 1);
+}
+
+// The sum of the eight lanes (not _mm512_reduce_add_epi64, for the same reason).
+ZAHLORA_VECTOR_TARGET inline qint64 sumOf(__m512i v)
+{
+    alignas(64) qint64 lanes[8];
+    _mm512_store_si512(lanes, v);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+}
+
+ZAHLORA_VECTOR_TARGET
+qint64 orAndCountAddedVector(quint64 *dst, const quint64 *src, qint64 words, quint64 lastMask)
+{
+    if (words <= 0)
+        return 0;
+    const qint64 full = words - 1;
+    __m512i sum = _mm512_setzero_si512();
+    qint64 i = 0;
+    for (; i + 8 <= full; i += 8) {
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        const __m512i s = _mm512_loadu_si512(src + i);
+        sum += _mm512_popcnt_epi64(~d & s);
+        _mm512_storeu_si512(dst + i, d | s);
+    }
+    if (i < full) {
+        const __mmask8 k = firstLanes(full - i);
+        const __m512i d = _mm512_maskz_loadu_epi64(k, dst + i);
+        const __m512i s = _mm512_maskz_loadu_epi64(k, src + i);
+        sum += _mm512_popcnt_epi64(~d & s);
+        _mm512_mask_storeu_epi64(dst + i, k, d | s);
+    }
+    const quint64 v = src[full] & lastMask;
+    const qint64 added = std::popcount(v & ~dst[full]);
+    dst[full] |= v;
+    return sumOf(sum) + added;
+}
+
+ZAHLORA_VECTOR_TARGET
+qint64 countVector(const quint64 *a, qint64 words)
+{
+    __m512i sum = _mm512_setzero_si512();
+    qint64 i = 0;
+    for (; i + 8 <= words; i += 8)
+        sum += _mm512_popcnt_epi64(_mm512_loadu_si512(a + i));
+    if (i < words)
+        sum += _mm512_popcnt_epi64(_mm512_maskz_loadu_epi64(firstLanes(words - i), a + i));
+    return sumOf(sum);
+}
+
+// The windows eight words at a time. The empty strings are left out first: `fronts` holds the
+// front's strings from the last one down and `fromIndex` where each query's suffix ends in it,
+// `backs` the back's strings and `joins` how many of them each query takes. Four stretches of
+// eight words are done at once: the front's suffixes kept on the stack, the back's prefix grown
+// query by query, each query's count summed in its lanes of `scratch`.
+template<bool Masked>
+ZAHLORA_VECTOR_TARGET inline __m512i load(const quint64 *p, __mmask8 lanes)
+{
+    return Masked ? _mm512_maskz_loadu_epi64(lanes, p) : _mm512_loadu_si512(p);
+}
+
+template<int Stretches, bool Masked>
+ZAHLORA_VECTOR_TARGET inline void countWindowStretches(const quint64 *const *__restrict fronts, int frontCount,
+                                                       const quint64 *const *__restrict backs, const int *__restrict fromIndex,
+                                                       const int *__restrict joins, int queries, qint64 w, __m512i mask,
+                                                       __mmask8 lanes, quint64 *__restrict scratch)
+{
+    __m512i suffix[maxFronts + 1][Stretches];
+#pragma GCC unroll 8
+    for (int s = 0; s < Stretches; ++s)
+        suffix[0][s] = _mm512_setzero_si512();
+    for (int i = 0; i < frontCount; ++i) {
+#pragma GCC unroll 8
+        for (int s = 0; s < Stretches; ++s)
+            suffix[i + 1][s] = suffix[i][s] | load<Masked>(fronts[i] + w + 8 * s, lanes);
+    }
+    __m512i back[Stretches];
+#pragma GCC unroll 8
+    for (int s = 0; s < Stretches; ++s)
+        back[s] = _mm512_setzero_si512();
+    int joined = 0;
+    for (int k = 0; k < queries; ++k) {
+        for (; joined < joins[k]; ++joined) {
+#pragma GCC unroll 8
+            for (int s = 0; s < Stretches; ++s)
+                back[s] |= load<Masked>(backs[joined] + w + 8 * s, lanes);
+        }
+        const __m512i *from = suffix[fromIndex[k]];
+        __m512i n = _mm512_loadu_si512(scratch + 8 * k);
+#pragma GCC unroll 8
+        for (int s = 0; s < Stretches; ++s)
+            n += _mm512_popcnt_epi64(Masked ? (from[s] | back[s]) & mask : from[s] | back[s]);
+        _mm512_storeu_si512(scratch + 8 * k, n);
+    }
+}
+
+ZAHLORA_VECTOR_TARGET
+void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch)
+{
+    const quint64 *fronts[maxFronts];
+    int frontCount = 0;
+    int suffixAt[maxFronts + 1];
+    suffixAt[q.fronts] = 0;
+    for (int i = q.fronts - 1; i >= 0; --i) {
+        if (q.front[i])
+            fronts[frontCount++] = q.front[i];
+        suffixAt[i] = frontCount;
+    }
+    QVarLengthArray<const quint64 *, 64> backs;
+    QVarLengthArray<int, 64> fromIndex(q.queries);
+    QVarLengthArray<int, 64> joins(q.queries);
+    int joined = 0;
+    for (int k = 0; k < q.queries; ++k) {
+        for (; joined < q.backTo[k]; ++joined)
+            if (q.back[joined])
+                backs.push_back(q.back[joined]);
+        joins[k] = static_cast<int>(backs.size());
+        fromIndex[k] = suffixAt[q.frontFrom[k]];
+    }
+    for (int k = 0; k < q.queries; ++k)
+        _mm512_storeu_si512(scratch + 8 * k, _mm512_setzero_si512());
+
+    constexpr int stretches = 4;
+    qint64 w = 0;
+    // Whole stretches up to the last word, which is masked.
+    for (; w + 8 * stretches < words; w += 8 * stretches)
+        countWindowStretches<stretches, false>(fronts, frontCount, backs.data(), fromIndex.data(), joins.data(), q.queries, w,
+                                               __m512i(), 0xff, scratch);
+    for (; w < words; w += 8) {
+        const qint64 n = std::min<qint64>(8, words - w);
+        const __mmask8 lanes = firstLanes(n);
+        __m512i mask = _mm512_maskz_set1_epi64(lanes, -1);
+        if (w + n == words)
+            mask = _mm512_mask_set1_epi64(mask, static_cast<__mmask8>(1u << (n - 1)), static_cast<long long>(lastMask));
+        countWindowStretches<1, true>(fronts, frontCount, backs.data(), fromIndex.data(), joins.data(), q.queries, w, mask,
+                                      lanes, scratch);
+    }
+    for (int k = 0; k < q.queries; ++k)
+        sums[k] += sumOf(_mm512_loadu_si512(scratch + 8 * k));
+}
+
+bool processorCountsVectors()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+}
+#endif
+
+} // namespace
+
+const Kernels &portable()
+{
+    static const Kernels kernels{orAndCountAddedPortable, countPortable, countWindowsPortable};
+    return kernels;
+}
+
+const Kernels *vectorPopcount()
+{
+#ifdef ZAHLORA_VECTOR_POPCOUNT
+    static const Kernels kernels{orAndCountAddedVector, countVector, countWindowsVector};
+    static const bool available = processorCountsVectors();
+    return available ? &kernels : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+const Kernels &best()
+{
+    static const Kernels &kernels = vectorPopcount() ? *vectorPopcount() : portable();
+    return kernels;
+}
+
+} // namespace zahlora::analysis::words

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The loops over long bit strings that the filter cost spends its time in. Each comes in two
+// builds: a portable one (compiled for every x86-64, with versions for the popcount instruction
+// and for 256-bit vectors that the loader picks), and one for processors that count the bits of
+// eight words in one instruction (AVX-512 with VPOPCNTDQ). `best()` is the fastest the processor
+// runs; both give the same results.
+//
+// The strings are stretches of `words` words whose last word is masked with `lastMask` (a
+// stretch can end inside its last word); the other words are taken whole.
+namespace zahlora::analysis::words {
+
+// A run of windows over two lists of strings, each window the union of a suffix of the front
+// list and a prefix of the back list: for query k, front[frontFrom[k]] | .. | front[fronts - 1] |
+// back[0] | .. | back[backTo[k] - 1]. A null string is empty.
+struct Windows
+{
+    const quint64 *const *front = nullptr;
+    int fronts = 0;                  // at most maxFronts
+    const quint64 *const *back = nullptr;
+    int backs = 0;
+    const int *frontFrom = nullptr;  // per query, 0 .. fronts
+    const int *backTo = nullptr;     // per query, 0 .. backs, never decreasing
+    int queries = 0;
+};
+inline constexpr int maxFronts = 32;
+
+struct Kernels
+{
+    // dst |= src; returns how many of the bits were not set in dst before.
+    qint64 (*orAndCountAdded)(quint64 *dst, const quint64 *src, qint64 words, quint64 lastMask);
+    // The set bits of a.
+    qint64 (*count)(const quint64 *a, qint64 words);
+    // Adds the set bits of each window over `words` words to sums[k]. `scratch` holds 8 words
+    // per query.
+    void (*countWindows)(const Windows &windows, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch);
+};
+
+const Kernels &portable();
+// nullptr when the processor lacks the instructions.
+const Kernels *vectorPopcount();
+const Kernels &best();
+
+} // namespace zahlora::analysis::words
