@@ -128,8 +128,8 @@ TEST(BitCount, CountsLikeThePlainCount)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The loops over bit strings: the portable build and, where the processor has it, the vector
-// build, each against a plain count. The lengths end inside an eight-word group and inside a
+// The loops over bit strings: the portable build and, where the processor has them, the AVX2
+// and the AVX-512 builds, each against a plain count. The lengths end inside an eight-word group and inside a
 // run of four groups, the last word cut short.
 
 namespace {
@@ -137,6 +137,8 @@ namespace {
 std::vector<const words::Kernels *> kernelBuilds()
 {
     std::vector<const words::Kernels *> builds{&words::portable()};
+    if (words::avx2())
+        builds.push_back(words::avx2());
     if (words::vectorPopcount())
         builds.push_back(words::vectorPopcount());
     return builds;

@@ -2,8 +2,8 @@
 
 #include "generation/HitPlanes.h"
 
-#include <algorithm>
 #include <QVarLengthArray>
+#include <algorithm>
 
 #include <bit>
 
@@ -44,25 +44,53 @@ qint64 countPortable(const quint64 *a, qint64 words)
     return n;
 }
 
-void countWindowsPortable(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 * /*scratch*/)
+// The windows with their empty strings left out: `fronts` holds the front's strings from the
+// last one down and `fromIndex` how many of them each query's suffix takes, `backs` the back's
+// strings and `joins` how many of them each query takes.
+struct CompactWindows
 {
-    quint64 front[maxFronts + 1];
-    front[q.fronts] = 0;
-    for (qint64 w = 0; w < words; ++w) {
-        const quint64 mask = w + 1 < words ? ~quint64(0) : lastMask;
-        quint64 acc = 0;
+    const quint64 *fronts[maxFronts];
+    int frontCount = 0;
+    QVarLengthArray<const quint64 *, 64> backs;
+    QVarLengthArray<int, 64> fromIndex;
+    QVarLengthArray<int, 64> joins;
+
+    explicit CompactWindows(const Windows &q) : fromIndex(q.queries), joins(q.queries)
+    {
+        int suffixAt[maxFronts + 1];
+        suffixAt[q.fronts] = 0;
         for (int i = q.fronts - 1; i >= 0; --i) {
             if (q.front[i])
-                acc |= q.front[i][w];
-            front[i] = acc;
+                fronts[frontCount++] = q.front[i];
+            suffixAt[i] = frontCount;
         }
-        quint64 back = 0;
         int joined = 0;
         for (int k = 0; k < q.queries; ++k) {
             for (; joined < q.backTo[k]; ++joined)
                 if (q.back[joined])
-                    back |= q.back[joined][w];
-            sums[k] += bitCount((front[q.frontFrom[k]] | back) & mask);
+                    backs.append(q.back[joined]);
+            joins[k] = static_cast<int>(backs.size());
+            fromIndex[k] = suffixAt[q.frontFrom[k]];
+        }
+    }
+};
+
+ZAHLORA_POPCOUNT_CLONES
+void countWindowsPortable(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 * /*scratch*/)
+{
+    const CompactWindows c(q);
+    quint64 suffix[maxFronts + 1];
+    suffix[0] = 0;
+    for (qint64 w = 0; w < words; ++w) {
+        const quint64 mask = w + 1 < words ? ~quint64(0) : lastMask;
+        for (int i = 0; i < c.frontCount; ++i)
+            suffix[i + 1] = suffix[i] | c.fronts[i][w];
+        quint64 back = 0;
+        int joined = 0;
+        for (int k = 0; k < q.queries; ++k) {
+            for (; joined < c.joins[k]; ++joined)
+                back |= c.backs[joined][w];
+            sums[k] += std::popcount((suffix[c.fromIndex[k]] | back) & mask);
         }
     }
 }
@@ -127,22 +155,19 @@ qint64 countVector(const quint64 *a, qint64 words)
     return sumOf(sum);
 }
 
-// The windows eight words at a time. The empty strings are left out first: `fronts` holds the
-// front's strings from the last one down and `fromIndex` where each query's suffix ends in it,
-// `backs` the back's strings and `joins` how many of them each query takes. Four stretches of
-// eight words are done at once: the front's suffixes kept on the stack, the back's prefix grown
-// query by query, each query's count summed in its lanes of `scratch`.
-template<bool Masked>
-ZAHLORA_VECTOR_TARGET inline __m512i load(const quint64 *p, __mmask8 lanes)
+// The windows eight words at a time, four such stretches at once: the front's suffixes kept on
+// the stack, the back's prefix grown query by query, each query's count summed in its lanes of
+// `scratch`.
+template <bool Masked> ZAHLORA_VECTOR_TARGET inline __m512i load(const quint64 *p, __mmask8 lanes)
 {
     return Masked ? _mm512_maskz_loadu_epi64(lanes, p) : _mm512_loadu_si512(p);
 }
 
-template<int Stretches, bool Masked>
-ZAHLORA_VECTOR_TARGET inline void countWindowStretches(const quint64 *const *__restrict fronts, int frontCount,
-                                                       const quint64 *const *__restrict backs, const int *__restrict fromIndex,
-                                                       const int *__restrict joins, int queries, qint64 w, __m512i mask,
-                                                       __mmask8 lanes, quint64 *__restrict scratch)
+template <int Stretches, bool Masked>
+ZAHLORA_VECTOR_TARGET inline void
+countWindowStretches(const quint64 *const *__restrict fronts, int frontCount, const quint64 *const *__restrict backs,
+                     const int *__restrict fromIndex, const int *__restrict joins, int queries, qint64 w, __m512i mask,
+                     __mmask8 lanes, quint64 *__restrict scratch)
 {
     __m512i suffix[maxFronts + 1][Stretches];
 #pragma GCC unroll 8
@@ -176,26 +201,7 @@ ZAHLORA_VECTOR_TARGET inline void countWindowStretches(const quint64 *const *__r
 ZAHLORA_VECTOR_TARGET
 void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch)
 {
-    const quint64 *fronts[maxFronts];
-    int frontCount = 0;
-    int suffixAt[maxFronts + 1];
-    suffixAt[q.fronts] = 0;
-    for (int i = q.fronts - 1; i >= 0; --i) {
-        if (q.front[i])
-            fronts[frontCount++] = q.front[i];
-        suffixAt[i] = frontCount;
-    }
-    QVarLengthArray<const quint64 *, 64> backs;
-    QVarLengthArray<int, 64> fromIndex(q.queries);
-    QVarLengthArray<int, 64> joins(q.queries);
-    int joined = 0;
-    for (int k = 0; k < q.queries; ++k) {
-        for (; joined < q.backTo[k]; ++joined)
-            if (q.back[joined])
-                backs.push_back(q.back[joined]);
-        joins[k] = static_cast<int>(backs.size());
-        fromIndex[k] = suffixAt[q.frontFrom[k]];
-    }
+    const CompactWindows c(q);
     for (int k = 0; k < q.queries; ++k)
         _mm512_storeu_si512(scratch + 8 * k, _mm512_setzero_si512());
 
@@ -203,16 +209,16 @@ void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64
     qint64 w = 0;
     // Whole stretches up to the last word, which is masked.
     for (; w + 8 * stretches < words; w += 8 * stretches)
-        countWindowStretches<stretches, false>(fronts, frontCount, backs.data(), fromIndex.data(), joins.data(), q.queries, w,
-                                               __m512i(), 0xff, scratch);
+        countWindowStretches<stretches, false>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(),
+                                               c.joins.data(), q.queries, w, __m512i(), 0xff, scratch);
     for (; w < words; w += 8) {
         const qint64 n = std::min<qint64>(8, words - w);
         const __mmask8 lanes = firstLanes(n);
         __m512i mask = _mm512_maskz_set1_epi64(lanes, -1);
         if (w + n == words)
             mask = _mm512_mask_set1_epi64(mask, static_cast<__mmask8>(1u << (n - 1)), static_cast<long long>(lastMask));
-        countWindowStretches<1, true>(fronts, frontCount, backs.data(), fromIndex.data(), joins.data(), q.queries, w, mask,
-                                      lanes, scratch);
+        countWindowStretches<1, true>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(), c.joins.data(),
+                                      q.queries, w, mask, lanes, scratch);
     }
     for (int k = 0; k < q.queries; ++k)
         sums[k] += sumOf(_mm512_loadu_si512(scratch + 8 * k));
@@ -222,6 +228,108 @@ bool processorCountsVectors()
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+}
+#endif
+
+// ---------------------------------------------------------------------------------------------
+// Four words at a time with 256-bit vectors (AVX2), the bits counted by a table of the sixteen
+// values of four bits.
+
+#ifdef ZAHLORA_VECTOR_POPCOUNT
+#define ZAHLORA_AVX2_TARGET __attribute__((target("avx2,popcnt")))
+
+// The set bits of every byte.
+ZAHLORA_AVX2_TARGET inline __m256i byteCounts(__m256i v)
+{
+    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2,
+                                           2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0f);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(table, v & low),
+                           _mm256_shuffle_epi8(table, _mm256_srli_epi16(v, 4) & low));
+}
+
+template <bool Masked> ZAHLORA_AVX2_TARGET inline __m256i load(const quint64 *p, __m256i lanes)
+{
+    return Masked ? _mm256_maskload_epi64(reinterpret_cast<const long long *>(p), lanes)
+                  : _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+template <int Stretches, bool Masked>
+ZAHLORA_AVX2_TARGET inline void
+countWindowStretches2(const quint64 *const *__restrict fronts, int frontCount, const quint64 *const *__restrict backs,
+                      const int *__restrict fromIndex, const int *__restrict joins, int queries, qint64 w,
+                      __m256i lanes, __m256i mask, quint64 *__restrict scratch)
+{
+    __m256i suffix[maxFronts + 1][Stretches];
+#pragma GCC unroll 8
+    for (int s = 0; s < Stretches; ++s)
+        suffix[0][s] = _mm256_setzero_si256();
+    for (int i = 0; i < frontCount; ++i) {
+#pragma GCC unroll 8
+        for (int s = 0; s < Stretches; ++s)
+            suffix[i + 1][s] = suffix[i][s] | load<Masked>(fronts[i] + w + 4 * s, lanes);
+    }
+    __m256i back[Stretches];
+#pragma GCC unroll 8
+    for (int s = 0; s < Stretches; ++s)
+        back[s] = _mm256_setzero_si256();
+    int joined = 0;
+    for (int k = 0; k < queries; ++k) {
+        for (; joined < joins[k]; ++joined) {
+#pragma GCC unroll 8
+            for (int s = 0; s < Stretches; ++s)
+                back[s] |= load<Masked>(backs[joined] + w + 4 * s, lanes);
+        }
+        const __m256i *from = suffix[fromIndex[k]];
+        // At most 8 * Stretches per byte: no byte overflows before the sums of its eight.
+        __m256i bytes = _mm256_setzero_si256();
+#pragma GCC unroll 8
+        for (int s = 0; s < Stretches; ++s)
+            bytes = _mm256_add_epi8(bytes, byteCounts(Masked ? (from[s] | back[s]) & mask : from[s] | back[s]));
+        quint64 *sum = scratch + 4 * k;
+        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(sum));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(sum),
+                            _mm256_add_epi64(n, _mm256_sad_epu8(bytes, _mm256_setzero_si256())));
+    }
+}
+
+ZAHLORA_AVX2_TARGET
+void countWindowsAvx2(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch)
+{
+    const CompactWindows c(q);
+    for (int k = 0; k < q.queries; ++k)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(scratch + 4 * k), _mm256_setzero_si256());
+    constexpr int stretches = 4;
+    const __m256i all = _mm256_set1_epi64x(-1);
+    qint64 w = 0;
+    // Whole stretches up to the last word, which is masked.
+    for (; w + 4 * stretches < words; w += 4 * stretches)
+        countWindowStretches2<stretches, false>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(),
+                                                c.joins.data(), q.queries, w, all, all, scratch);
+    for (; w < words; w += 4) {
+        const qint64 n = std::min<qint64>(4, words - w);
+        const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+        const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), index);
+        // Every bit of the lanes, the last word of the stretch masked.
+        __m256i mask = lanes;
+        if (w + n == words)
+            mask = _mm256_blendv_epi8(mask, _mm256_set1_epi64x(static_cast<long long>(lastMask)),
+                                      _mm256_cmpeq_epi64(index, _mm256_set1_epi64x(n - 1)));
+        countWindowStretches2<1, true>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(), c.joins.data(),
+                                       q.queries, w, lanes, mask, scratch);
+    }
+    for (int k = 0; k < q.queries; ++k) {
+        alignas(32) qint64 lanes[4];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(lanes),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i *>(scratch + 4 * k)));
+        sums[k] += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    }
+}
+
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 }
 #endif
 
@@ -244,9 +352,20 @@ const Kernels *vectorPopcount()
 #endif
 }
 
+const Kernels *avx2()
+{
+#ifdef ZAHLORA_VECTOR_POPCOUNT
+    static const Kernels kernels{orAndCountAddedPortable, countPortable, countWindowsAvx2};
+    static const bool available = processorHasAvx2();
+    return available ? &kernels : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
 const Kernels &best()
 {
-    static const Kernels &kernels = vectorPopcount() ? *vectorPopcount() : portable();
+    static const Kernels &kernels = vectorPopcount() ? *vectorPopcount() : avx2() ? *avx2() : portable();
     return kernels;
 }
 

@@ -2,11 +2,11 @@
 
 #include <QtGlobal>
 
-// The loops over long bit strings that the filter cost spends its time in. Each comes in two
-// builds: a portable one (compiled for every x86-64, with versions for the popcount instruction
-// and for 256-bit vectors that the loader picks), and one for processors that count the bits of
-// eight words in one instruction (AVX-512 with VPOPCNTDQ). `best()` is the fastest the processor
-// runs; both give the same results.
+// The loops over long bit strings that the filter cost spends its time in. Each comes in up to
+// three builds: a portable one (compiled for every x86-64, with versions for the popcount
+// instruction and for 256-bit vectors that the loader picks), one for processors with 256-bit
+// vectors (AVX2), and one for processors that count the bits of eight words in one instruction
+// (AVX-512 with VPOPCNTDQ). `best()` is the fastest the processor runs; all give the same results.
 //
 // The strings are stretches of `words` words whose last word is masked with `lastMask` (a
 // stretch can end inside its last word); the other words are taken whole.
@@ -18,11 +18,11 @@ namespace zahlora::analysis::words {
 struct Windows
 {
     const quint64 *const *front = nullptr;
-    int fronts = 0;                  // at most maxFronts
+    int fronts = 0; // at most maxFronts
     const quint64 *const *back = nullptr;
     int backs = 0;
-    const int *frontFrom = nullptr;  // per query, 0 .. fronts
-    const int *backTo = nullptr;     // per query, 0 .. backs, never decreasing
+    const int *frontFrom = nullptr; // per query, 0 .. fronts
+    const int *backTo = nullptr;    // per query, 0 .. backs, never decreasing
     int queries = 0;
 };
 inline constexpr int maxFronts = 32;
@@ -40,6 +40,7 @@ struct Kernels
 
 const Kernels &portable();
 // nullptr when the processor lacks the instructions.
+const Kernels *avx2();
 const Kernels *vectorPopcount();
 const Kernels &best();
 
