@@ -1230,37 +1230,55 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
         while (stringsFrom + static_cast<qsizetype>(strings.size()) < end)
             strings.emplace_back(weights[stringsFrom + static_cast<qsizetype>(strings.size())], x);
 
+        // The segment's draws, and each window as it takes them when none of their strings is
+        // empty in a block.
+        const int fronts = static_cast<int>(mid - frontStart);
+        const int backs = static_cast<int>(end - mid);
+        std::vector<const NeighbourStrings *> draws;
+        for (qsizetype d = frontStart; d < end; ++d)
+            draws.push_back(&strings[static_cast<size_t>(d - stringsFrom)]);
+        std::vector<int> suffix(static_cast<size_t>(queries));
+        for (int k = 0; k < queries; ++k)
+            suffix[static_cast<size_t>(k)] = fronts - frontFrom[static_cast<size_t>(k)];
+
         std::vector<std::function<void()>> tasks;
         for (const auto &[from, to] : runs)
             tasks.emplace_back([&, from = from, to = to] {
-                const qsizetype draws = end - frontStart;
-                std::vector<const quint64 *> parts(static_cast<size_t>(draws));
+                std::vector<const quint64 *> parts(draws.size());
+                std::vector<const quint64 *> reversed(static_cast<size_t>(fronts));
                 std::vector<qint64> sums(static_cast<size_t>(queries), 0);
                 std::vector<quint64> scratch(static_cast<size_t>(8 * queries));
-                words::Windows windows;
-                windows.front = parts.data();
-                windows.fronts = static_cast<int>(mid - frontStart);
-                windows.back = parts.data() + windows.fronts;
-                windows.backs = static_cast<int>(end - mid);
-                windows.frontFrom = frontFrom.data();
-                windows.backTo = backTo.data();
-                windows.queries = queries;
+                words::Windows whole;
+                whole.fronts = reversed.data();
+                whole.frontCount = fronts;
+                whole.backs = parts.data() + fronts;
+                whole.suffix = suffix.data();
+                whole.joins = backTo.data();
+                whole.queries = queries;
                 for (size_t i = from; i < to; ++i) {
                     const Block &b = blocks[i];
-                    bool any = false;
-                    for (qsizetype d = 0; d < draws; ++d) {
+                    int present = 0;
+                    for (size_t d = 0; d < draws.size(); ++d) {
                         const quint64 *bits = nullptr;
-                        switch (strings[static_cast<size_t>(frontStart + d - stringsFrom)].part(b.c6, b.c5, b.length, bits)) {
+                        switch (draws[d]->part(b.c6, b.c5, b.length, bits)) {
                         case NeighbourStrings::Part::None: bits = nullptr; break;
                         case NeighbourStrings::Part::All: bits = everything.data(); break;
                         case NeighbourStrings::Part::Bits: break;
                         }
-                        parts[static_cast<size_t>(d)] = bits;
-                        any = any || bits;
+                        parts[d] = bits;
+                        present += bits ? 1 : 0;
                     }
-                    if (any)
-                        words::best().countWindows(windows, b.words, lowMask(static_cast<int>(b.length - 64 * (b.words - 1))),
-                                                   sums.data(), scratch.data());
+                    if (present == 0)
+                        continue;
+                    const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
+                    if (present == static_cast<int>(draws.size())) {
+                        std::reverse_copy(parts.begin(), parts.begin() + fronts, reversed.begin());
+                        words::best().countWindows(whole, b.words, last, sums.data(), scratch.data());
+                    } else {
+                        const words::WindowLists lists(parts.data(), fronts, parts.data() + fronts, backs, frontFrom.data(),
+                                                       backTo.data(), queries);
+                        words::best().countWindows(lists.windows(), b.words, last, sums.data(), scratch.data());
+                    }
                 }
                 for (int k = 0; k < queries; ++k)
                     std::atomic_ref<qint64>(rejected[first + k]).fetch_add(sums[static_cast<size_t>(k)], std::memory_order_relaxed);

@@ -44,53 +44,21 @@ qint64 countPortable(const quint64 *a, qint64 words)
     return n;
 }
 
-// The windows with their empty strings left out: `fronts` holds the front's strings from the
-// last one down and `fromIndex` how many of them each query's suffix takes, `backs` the back's
-// strings and `joins` how many of them each query takes.
-struct CompactWindows
-{
-    const quint64 *fronts[maxFronts];
-    int frontCount = 0;
-    QVarLengthArray<const quint64 *, 64> backs;
-    QVarLengthArray<int, 64> fromIndex;
-    QVarLengthArray<int, 64> joins;
-
-    explicit CompactWindows(const Windows &q) : fromIndex(q.queries), joins(q.queries)
-    {
-        int suffixAt[maxFronts + 1];
-        suffixAt[q.fronts] = 0;
-        for (int i = q.fronts - 1; i >= 0; --i) {
-            if (q.front[i])
-                fronts[frontCount++] = q.front[i];
-            suffixAt[i] = frontCount;
-        }
-        int joined = 0;
-        for (int k = 0; k < q.queries; ++k) {
-            for (; joined < q.backTo[k]; ++joined)
-                if (q.back[joined])
-                    backs.append(q.back[joined]);
-            joins[k] = static_cast<int>(backs.size());
-            fromIndex[k] = suffixAt[q.frontFrom[k]];
-        }
-    }
-};
-
 ZAHLORA_POPCOUNT_CLONES
 void countWindowsPortable(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 * /*scratch*/)
 {
-    const CompactWindows c(q);
     quint64 suffix[maxFronts + 1];
     suffix[0] = 0;
     for (qint64 w = 0; w < words; ++w) {
         const quint64 mask = w + 1 < words ? ~quint64(0) : lastMask;
-        for (int i = 0; i < c.frontCount; ++i)
-            suffix[i + 1] = suffix[i] | c.fronts[i][w];
+        for (int i = 0; i < q.frontCount; ++i)
+            suffix[i + 1] = suffix[i] | q.fronts[i][w];
         quint64 back = 0;
         int joined = 0;
         for (int k = 0; k < q.queries; ++k) {
-            for (; joined < c.joins[k]; ++joined)
-                back |= c.backs[joined][w];
-            sums[k] += std::popcount((suffix[c.fromIndex[k]] | back) & mask);
+            for (; joined < q.joins[k]; ++joined)
+                back |= q.backs[joined][w];
+            sums[k] += std::popcount((suffix[q.suffix[k]] | back) & mask);
         }
     }
 }
@@ -201,7 +169,6 @@ countWindowStretches(const quint64 *const *__restrict fronts, int frontCount, co
 ZAHLORA_VECTOR_TARGET
 void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch)
 {
-    const CompactWindows c(q);
     for (int k = 0; k < q.queries; ++k)
         _mm512_storeu_si512(scratch + 8 * k, _mm512_setzero_si512());
 
@@ -209,16 +176,16 @@ void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64
     qint64 w = 0;
     // Whole stretches up to the last word, which is masked.
     for (; w + 8 * stretches < words; w += 8 * stretches)
-        countWindowStretches<stretches, false>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(),
-                                               c.joins.data(), q.queries, w, __m512i(), 0xff, scratch);
+        countWindowStretches<stretches, false>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w,
+                                               __m512i(), 0xff, scratch);
     for (; w < words; w += 8) {
         const qint64 n = std::min<qint64>(8, words - w);
         const __mmask8 lanes = firstLanes(n);
         __m512i mask = _mm512_maskz_set1_epi64(lanes, -1);
         if (w + n == words)
             mask = _mm512_mask_set1_epi64(mask, static_cast<__mmask8>(1u << (n - 1)), static_cast<long long>(lastMask));
-        countWindowStretches<1, true>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(), c.joins.data(),
-                                      q.queries, w, mask, lanes, scratch);
+        countWindowStretches<1, true>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w, mask, lanes,
+                                      scratch);
     }
     for (int k = 0; k < q.queries; ++k)
         sums[k] += sumOf(_mm512_loadu_si512(scratch + 8 * k));
@@ -296,7 +263,6 @@ countWindowStretches2(const quint64 *const *__restrict fronts, int frontCount, c
 ZAHLORA_AVX2_TARGET
 void countWindowsAvx2(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch)
 {
-    const CompactWindows c(q);
     for (int k = 0; k < q.queries; ++k)
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(scratch + 4 * k), _mm256_setzero_si256());
     constexpr int stretches = 4;
@@ -304,8 +270,8 @@ void countWindowsAvx2(const Windows &q, qint64 words, quint64 lastMask, qint64 *
     qint64 w = 0;
     // Whole stretches up to the last word, which is masked.
     for (; w + 4 * stretches < words; w += 4 * stretches)
-        countWindowStretches2<stretches, false>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(),
-                                                c.joins.data(), q.queries, w, all, all, scratch);
+        countWindowStretches2<stretches, false>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w, all,
+                                                all, scratch);
     for (; w < words; w += 4) {
         const qint64 n = std::min<qint64>(4, words - w);
         const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
@@ -315,8 +281,8 @@ void countWindowsAvx2(const Windows &q, qint64 words, quint64 lastMask, qint64 *
         if (w + n == words)
             mask = _mm256_blendv_epi8(mask, _mm256_set1_epi64x(static_cast<long long>(lastMask)),
                                       _mm256_cmpeq_epi64(index, _mm256_set1_epi64x(n - 1)));
-        countWindowStretches2<1, true>(c.fronts, c.frontCount, c.backs.data(), c.fromIndex.data(), c.joins.data(),
-                                       q.queries, w, lanes, mask, scratch);
+        countWindowStretches2<1, true>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w, lanes, mask,
+                                       scratch);
     }
     for (int k = 0; k < q.queries; ++k) {
         alignas(32) qint64 lanes[4];
@@ -334,6 +300,33 @@ bool processorHasAvx2()
 #endif
 
 } // namespace
+
+WindowLists::WindowLists(const quint64 *const *front, int fronts, const quint64 *const *back, int backs,
+                         const int *frontFrom, const int *backTo, int queries)
+    : m_suffix(queries), m_joins(queries)
+{
+    int suffixAt[maxFronts + 1];
+    suffixAt[fronts] = 0;
+    for (int i = fronts - 1; i >= 0; --i) {
+        if (front[i])
+            m_fronts.append(front[i]);
+        suffixAt[i] = static_cast<int>(m_fronts.size());
+    }
+    int joined = 0;
+    for (int k = 0; k < queries; ++k) {
+        for (; joined < backTo[k] && joined < backs; ++joined)
+            if (back[joined])
+                m_backs.append(back[joined]);
+        m_joins[k] = static_cast<int>(m_backs.size());
+        m_suffix[k] = suffixAt[frontFrom[k]];
+    }
+    m_windows.fronts = m_fronts.data();
+    m_windows.frontCount = static_cast<int>(m_fronts.size());
+    m_windows.backs = m_backs.data();
+    m_windows.suffix = m_suffix.data();
+    m_windows.joins = m_joins.data();
+    m_windows.queries = queries;
+}
 
 const Kernels &portable()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 // The loops over long bit strings that the filter cost spends its time in. Each comes in up to
@@ -13,16 +14,16 @@
 namespace zahlora::analysis::words {
 
 // A run of windows over two lists of strings, each window the union of a suffix of the front
-// list and a prefix of the back list: for query k, front[frontFrom[k]] | .. | front[fronts - 1] |
-// back[0] | .. | back[backTo[k] - 1]. A null string is empty.
+// list and a prefix of the back list. Empty strings are left out of the lists: `fronts` holds
+// the front's strings from its last one down, and query k takes the first suffix[k] of them and
+// the first joins[k] of `backs`.
 struct Windows
 {
-    const quint64 *const *front = nullptr;
-    int fronts = 0; // at most maxFronts
-    const quint64 *const *back = nullptr;
-    int backs = 0;
-    const int *frontFrom = nullptr; // per query, 0 .. fronts
-    const int *backTo = nullptr;    // per query, 0 .. backs, never decreasing
+    const quint64 *const *fronts = nullptr;
+    int frontCount = 0; // at most maxFronts
+    const quint64 *const *backs = nullptr;
+    const int *suffix = nullptr; // per query, 0 .. frontCount
+    const int *joins = nullptr;  // per query, never decreasing
     int queries = 0;
 };
 inline constexpr int maxFronts = 32;
@@ -36,6 +37,23 @@ struct Kernels
     // Adds the set bits of each window over `words` words to sums[k]. `scratch` holds 8 words
     // per query.
     void (*countWindows)(const Windows &windows, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch);
+};
+
+// Windows over lists that hold empty strings (nullptr): query k takes front[frontFrom[k]] ..
+// front[fronts - 1] and back[0] .. back[backTo[k] - 1]; backTo never decreases.
+class WindowLists
+{
+  public:
+    WindowLists(const quint64 *const *front, int fronts, const quint64 *const *back, int backs, const int *frontFrom,
+                const int *backTo, int queries);
+    const Windows &windows() const { return m_windows; }
+
+  private:
+    QVarLengthArray<const quint64 *, maxFronts> m_fronts;
+    QVarLengthArray<const quint64 *, 64> m_backs;
+    QVarLengthArray<int, 64> m_suffix;
+    QVarLengthArray<int, 64> m_joins;
+    Windows m_windows;
 };
 
 const Kernels &portable();
