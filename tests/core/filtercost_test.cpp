@@ -206,11 +206,11 @@ TEST(WordKernels, EveryWindowAsThePlainUnion)
                     frontFrom.push_back(std::min(k / 2 + k % 2, fronts));
                     backTo.push_back(k);
                 }
-                const words::WindowLists lists(pointers.data(), fronts, pointers.data() + fronts, backs, frontFrom.data(),
-                                               backTo.data(), static_cast<int>(frontFrom.size()));
+                words::WindowLists lists(fronts, backs, frontFrom.data(), backTo.data(), static_cast<int>(frontFrom.size()));
                 std::vector<qint64> sums(frontFrom.size(), 5);
                 std::vector<quint64> scratch(8 * frontFrom.size());
-                kernels->countWindows(lists.windows(), length, lastMask, sums.data(), scratch.data());
+                kernels->countWindows(lists.over(pointers.data(), pointers.data() + fronts), length, lastMask, sums.data(),
+                                      scratch.data());
                 for (size_t k = 0; k < frontFrom.size(); ++k) {
                     qint64 expected = 5;
                     for (qint64 w = 0; w < length; ++w) {

@@ -1230,34 +1230,23 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
         while (stringsFrom + static_cast<qsizetype>(strings.size()) < end)
             strings.emplace_back(weights[stringsFrom + static_cast<qsizetype>(strings.size())], x);
 
-        // The segment's draws, and each window as it takes them when none of their strings is
-        // empty in a block.
+        // The segment's draws.
         const int fronts = static_cast<int>(mid - frontStart);
         const int backs = static_cast<int>(end - mid);
         std::vector<const NeighbourStrings *> draws;
         for (qsizetype d = frontStart; d < end; ++d)
             draws.push_back(&strings[static_cast<size_t>(d - stringsFrom)]);
-        std::vector<int> suffix(static_cast<size_t>(queries));
-        for (int k = 0; k < queries; ++k)
-            suffix[static_cast<size_t>(k)] = fronts - frontFrom[static_cast<size_t>(k)];
 
         std::vector<std::function<void()>> tasks;
         for (const auto &[from, to] : runs)
             tasks.emplace_back([&, from = from, to = to] {
                 std::vector<const quint64 *> parts(draws.size());
-                std::vector<const quint64 *> reversed(static_cast<size_t>(fronts));
                 std::vector<qint64> sums(static_cast<size_t>(queries), 0);
                 std::vector<quint64> scratch(static_cast<size_t>(8 * queries));
-                words::Windows whole;
-                whole.fronts = reversed.data();
-                whole.frontCount = fronts;
-                whole.backs = parts.data() + fronts;
-                whole.suffix = suffix.data();
-                whole.joins = backTo.data();
-                whole.queries = queries;
+                words::WindowLists lists(fronts, backs, frontFrom.data(), backTo.data(), queries);
                 for (size_t i = from; i < to; ++i) {
                     const Block &b = blocks[i];
-                    int present = 0;
+                    bool any = false;
                     for (size_t d = 0; d < draws.size(); ++d) {
                         const quint64 *bits = nullptr;
                         switch (draws[d]->part(b.c6, b.c5, b.length, bits)) {
@@ -1266,19 +1255,12 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
                         case NeighbourStrings::Part::Bits: break;
                         }
                         parts[d] = bits;
-                        present += bits ? 1 : 0;
+                        any = any || bits;
                     }
-                    if (present == 0)
-                        continue;
-                    const quint64 last = lowMask(static_cast<int>(b.length - 64 * (b.words - 1)));
-                    if (present == static_cast<int>(draws.size())) {
-                        std::reverse_copy(parts.begin(), parts.begin() + fronts, reversed.begin());
-                        words::best().countWindows(whole, b.words, last, sums.data(), scratch.data());
-                    } else {
-                        const words::WindowLists lists(parts.data(), fronts, parts.data() + fronts, backs, frontFrom.data(),
-                                                       backTo.data(), queries);
-                        words::best().countWindows(lists.windows(), b.words, last, sums.data(), scratch.data());
-                    }
+                    if (any)
+                        words::best().countWindows(lists.over(parts.data(), parts.data() + fronts), b.words,
+                                                   lowMask(static_cast<int>(b.length - 64 * (b.words - 1))), sums.data(),
+                                                   scratch.data());
                 }
                 for (int k = 0; k < queries; ++k)
                     std::atomic_ref<qint64>(rejected[first + k]).fetch_add(sums[static_cast<size_t>(k)], std::memory_order_relaxed);

@@ -301,31 +301,53 @@ bool processorHasAvx2()
 
 } // namespace
 
-WindowLists::WindowLists(const quint64 *const *front, int fronts, const quint64 *const *back, int backs,
-                         const int *frontFrom, const int *backTo, int queries)
-    : m_suffix(queries), m_joins(queries)
+WindowLists::WindowLists(int fronts, int backs, const int *frontFrom, const int *backTo, int queries)
+    : m_fronts(fronts), m_backs(backs), m_frontFrom(frontFrom), m_backTo(backTo),
+      m_wholeSuffix(static_cast<size_t>(queries)), m_wholeJoins(static_cast<size_t>(queries)),
+      m_suffix(static_cast<size_t>(queries)), m_joins(static_cast<size_t>(queries))
 {
-    int suffixAt[maxFronts + 1];
-    suffixAt[fronts] = 0;
-    for (int i = fronts - 1; i >= 0; --i) {
-        if (front[i])
-            m_fronts.append(front[i]);
-        suffixAt[i] = static_cast<int>(m_fronts.size());
-    }
-    int joined = 0;
     for (int k = 0; k < queries; ++k) {
-        for (; joined < backTo[k] && joined < backs; ++joined)
-            if (back[joined])
-                m_backs.append(back[joined]);
-        m_joins[k] = static_cast<int>(m_backs.size());
-        m_suffix[k] = suffixAt[frontFrom[k]];
+        m_wholeSuffix[static_cast<size_t>(k)] = fronts - frontFrom[k];
+        m_wholeJoins[static_cast<size_t>(k)] = std::min(backTo[k], backs);
     }
-    m_windows.fronts = m_fronts.data();
-    m_windows.frontCount = static_cast<int>(m_fronts.size());
-    m_windows.backs = m_backs.data();
+    m_front.reserve(static_cast<size_t>(fronts));
+    m_back.reserve(static_cast<size_t>(backs));
+    m_windows.queries = queries;
+}
+
+const Windows &WindowLists::over(const quint64 *const *front, const quint64 *const *back)
+{
+    // The front's strings from its last one down, and how many of them each start leaves.
+    int suffixAt[maxFronts + 1];
+    suffixAt[m_fronts] = 0;
+    m_front.clear();
+    for (int i = m_fronts - 1; i >= 0; --i) {
+        if (front[i])
+            m_front.push_back(front[i]);
+        suffixAt[i] = static_cast<int>(m_front.size());
+    }
+    m_windows.fronts = m_front.data();
+    m_windows.frontCount = static_cast<int>(m_front.size());
+    const bool whole = m_windows.frontCount == m_fronts && std::find(back, back + m_backs, nullptr) == back + m_backs;
+    if (whole) {
+        m_windows.backs = back;
+        m_windows.suffix = m_wholeSuffix.data();
+        m_windows.joins = m_wholeJoins.data();
+        return m_windows;
+    }
+    m_back.clear();
+    int joined = 0;
+    for (int k = 0; k < m_windows.queries; ++k) {
+        for (; joined < m_backTo[k] && joined < m_backs; ++joined)
+            if (back[joined])
+                m_back.push_back(back[joined]);
+        m_joins[static_cast<size_t>(k)] = static_cast<int>(m_back.size());
+        m_suffix[static_cast<size_t>(k)] = suffixAt[m_frontFrom[k]];
+    }
+    m_windows.backs = m_back.data();
     m_windows.suffix = m_suffix.data();
     m_windows.joins = m_joins.data();
-    m_windows.queries = queries;
+    return m_windows;
 }
 
 const Kernels &portable()

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QVarLengthArray>
 #include <QtGlobal>
+
+#include <vector>
 
 // The loops over long bit strings that the filter cost spends its time in. Each comes in up to
 // three builds: a portable one (compiled for every x86-64, with versions for the popcount
@@ -39,20 +40,28 @@ struct Kernels
     void (*countWindows)(const Windows &windows, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch);
 };
 
-// Windows over lists that hold empty strings (nullptr): query k takes front[frontFrom[k]] ..
-// front[fronts - 1] and back[0] .. back[backTo[k] - 1]; backTo never decreases.
+// The windows of a run of queries over lists that may hold empty strings (nullptr): query k
+// takes front[frontFrom[k]] .. front[fronts - 1] and back[0] .. back[backTo[k] - 1]; backTo never
+// decreases. The queries stay; the strings change from stretch to stretch.
 class WindowLists
 {
   public:
-    WindowLists(const quint64 *const *front, int fronts, const quint64 *const *back, int backs, const int *frontFrom,
-                const int *backTo, int queries);
-    const Windows &windows() const { return m_windows; }
+    WindowLists(int fronts, int backs, const int *frontFrom, const int *backTo, int queries);
+    // The windows over these strings, valid until the next call. When none is empty the queries'
+    // counts of strings are those worked out once.
+    const Windows &over(const quint64 *const *front, const quint64 *const *back);
 
   private:
-    QVarLengthArray<const quint64 *, maxFronts> m_fronts;
-    QVarLengthArray<const quint64 *, 64> m_backs;
-    QVarLengthArray<int, 64> m_suffix;
-    QVarLengthArray<int, 64> m_joins;
+    int m_fronts;
+    int m_backs;
+    const int *m_frontFrom;
+    const int *m_backTo;
+    std::vector<int> m_wholeSuffix;
+    std::vector<int> m_wholeJoins;
+    std::vector<const quint64 *> m_front;
+    std::vector<const quint64 *> m_back;
+    std::vector<int> m_suffix;
+    std::vector<int> m_joins;
     Windows m_windows;
 };
 
