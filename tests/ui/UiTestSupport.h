@@ -72,6 +72,18 @@ protected:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<LottoZahlen> m_window;
 
+    // Every dialog scripted, and a new program folder with the bundled draw file and the
+    // language files; false when the draw file could not be copied.
+    bool makeBundledHome()
+    {
+        scriptDialogs();
+        m_home = std::make_unique<QTemporaryDir>();
+        if (!QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"), m_home->filePath(QStringLiteral("ZahlenAU.dat"))))
+            return false;
+        copyLanguageFiles(*m_home);
+        return true;
+    }
+
     template<typename T>
     T *child(const QString &name) const
     {

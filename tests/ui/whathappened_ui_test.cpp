@@ -42,10 +42,7 @@ private:
 private slots:
     void init()
     {
-        test::scriptDialogs();
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/ZahlenAU.dat"), homeFile(QStringLiteral("ZahlenAU.dat"))));
-        test::copyLanguageFiles(*m_home);
+        QVERIFY(makeBundledHome());
         m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, QDate(2026, 1, 10)));
         m_window->startUp();
         m_window->languages().select(1);
