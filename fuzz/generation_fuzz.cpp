@@ -1,8 +1,9 @@
 // The tip computation from a fuzzed draw history, fuzzed parameters, locks and seed. It must
 // end (the run limit is kept small), only an unusable lock is refused, a refusal changes nothing,
-// an empty history is computed on like any other, and every row it computes
-// passes the acceptance checks that were in force when it was drawn, with the history checks
-// answered by a plain walk over the draws instead of the bit sets the run uses.
+// an empty history is computed on like any other, the relaxation steps only loosen, the run count
+// is the number of candidates, and every row it computes passes the acceptance checks that the run
+// reports in force when it was drawn, with the history checks answered by a plain walk over the
+// draws instead of the bit sets the run uses.
 
 #include "FuzzSupport.h"
 
@@ -45,30 +46,35 @@ private:
     HistoryWindow m_window;
 };
 
-// The relaxation steps as GenerationParameters.h documents them, applied for one run.
-void relax(GenerationParameters &p, int row, int runs, int laufMax)
+// What the relaxation steps may do to the parameters a candidate is tested with: only the four
+// relaxed ones differ from the start, each only ever loosened and not before its moment, and
+// none is tightened again later in the run.
+std::string relaxationFault(const GenerationParameters &start, const GenerationParameters &before,
+                            const GenerationParameters &now, int runs, int laufMax)
 {
-    if (2 * runs == laufMax)
-        p.forcePair = false;
-    if (row < 3)
-        return;
-    if (laufMax == runs + 20000)
-        p.hitsInWindow = 6;
-    if (row == 8) {
-        if (laufMax == runs + 10000)
-            p.secondLastDrawMax = 2;
-        if (laufMax == runs + 5000)
-            p.lastDrawMax = 2;
-        return;
+    GenerationParameters others = now;
+    others.forcePair = start.forcePair;
+    others.hitsInWindow = start.hitsInWindow;
+    others.secondLastDrawMax = start.secondLastDrawMax;
+    others.lastDrawMax = start.lastDrawMax;
+    if (!(others == start))
+        return "a parameter that is never relaxed changed";
+    if (now.forcePair && !before.forcePair)
+        return "the forced pair came back";
+    if (now.forcePair != start.forcePair && 2 * runs < laufMax)
+        return "the forced pair was dropped before half the run limit";
+    const struct { int GenerationParameters::*limit; int from; } limits[] = {
+        {&GenerationParameters::hitsInWindow, laufMax - 20000},
+        {&GenerationParameters::secondLastDrawMax, laufMax - 10000},
+        {&GenerationParameters::lastDrawMax, laufMax - 10000},
+    };
+    for (const auto &l : limits) {
+        if (now.*l.limit < before.*l.limit)
+            return "a relaxed limit was lowered";
+        if (now.*l.limit != start.*l.limit && runs < l.from)
+            return "a limit was relaxed before its moment";
     }
-    if (laufMax == runs + 10000) {
-        p.secondLastDrawMax = 2;
-        p.lastDrawMax = 1;
-    }
-    if (laufMax == runs + 5000) {
-        p.secondLastDrawMax = 3;
-        p.lastDrawMax = 2;
-    }
+    return {};
 }
 
 struct Drawn
@@ -131,7 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (p.kind == ComputationProgress::Kind::Candidate) {
             FUZZ_CHECK(p.runs == lastRuns + 1, "the run counter skipped");
             lastRuns = p.runs;
-            relax(inForce, p.row, p.runs, laufMax);
+            FUZZ_CHECK(p.inForce != nullptr, "a candidate without its parameters");
+            const std::string fault = relaxationFault(in.parameters, inForce, *p.inForce, p.runs, laufMax);
+            FUZZ_CHECK(fault.empty(), fault);
+            inForce = *p.inForce;
             lastCandidateRow = p.row;
             lastCandidate = p.numbers;
         } else if (p.kind == ComputationProgress::Kind::RowFinished && !p.locked && p.numbers[0] != 0) {
@@ -158,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(res.parameters == in.parameters, "the relaxed parameters were not put back");
     FUZZ_CHECK(res.runs <= laufMax, "more runs than the limit");
+    FUZZ_CHECK(res.runs == lastRuns, "the run count is not the number of candidates reported");
     if (res.outcome != ComputationResult::Outcome::Finished)
         return 0;
 

@@ -454,6 +454,10 @@ TEST(Computation, RelaxationStepsFireAtFixedRunsAndAreRestored)
         {"row 8 raises the second-last limit once", 8, [](GenerationParameters &p) { p.limitSecondLastDraw = true; p.secondLastDrawMax = 1; }, 11, 0},
         // CheckBox8 off at half the run limit: the six numbers hold no pair.
         {"forced pair dropped at half the limit", 1, [](GenerationParameters &p) { p.forcePair = true; }, 1, 500},
+        // A step never tightens: UpDown5 at 3 lets the 3 numbers of R2 pass once CheckBox8 is off
+        // at run 6000; lowering it to 2 at run 2000 (limit - 10000) would hold the row until 7000.
+        {"a looser second-last limit is kept", 3,
+         [](GenerationParameters &p) { p.forcePair = true; p.limitSecondLastDraw = true; p.secondLastDrawMax = 3; }, 12, 6000},
     };
     for (const Case &c : cases) {
         ComputationInput in = sixNumberInput();

@@ -86,28 +86,32 @@ std::optional<int> badLockedField(const TipSheet::Row &row, Tip &out)
     return std::nullopt;
 }
 
-// The relaxation steps: fixed parameter values at fixed distances before the run limit, rows 3
-// to 12 only (row 8 has its own variant).
+// The relaxation steps: from half the run limit on no pair is forced; fixed parameter values at
+// fixed distances before the run limit, rows 3 to 12 only (row 8 has its own variant). A step
+// only ever loosens: a limit the player set looser than the step's value stays as it is.
 void relax(GenerationParameters &p, int row, int runs, int laufMax)
 {
+    if (2 * runs == laufMax)
+        p.forcePair = false;
     if (row < 3)
         return;
+    const auto atLeast = [](int &limit, int value) { limit = std::max(limit, value); };
     if (laufMax == runs + 20000)
-        p.hitsInWindow = 6;
+        atLeast(p.hitsInWindow, 6);
     if (row == 8) {
         if (laufMax == runs + 10000)
-            p.secondLastDrawMax = 2;
+            atLeast(p.secondLastDrawMax, 2);
         if (laufMax == runs + 5000)
-            p.lastDrawMax = 2;
+            atLeast(p.lastDrawMax, 2);
         return;
     }
     if (laufMax == runs + 10000) {
-        p.secondLastDrawMax = 2;
-        p.lastDrawMax = 1;
+        atLeast(p.secondLastDrawMax, 2);
+        atLeast(p.lastDrawMax, 1);
     }
     if (laufMax == runs + 5000) {
-        p.secondLastDrawMax = 3;
-        p.lastDrawMax = 2;
+        atLeast(p.secondLastDrawMax, 3);
+        atLeast(p.lastDrawMax, 2);
     }
 }
 
@@ -154,14 +158,13 @@ std::optional<Tip> Run::drawRow(int row)
     ComputationProgress candidate;
     candidate.kind = ComputationProgress::Kind::Candidate;
     candidate.row = row;
+    candidate.inForce = &m_p;
     for (;;) {
         if (m_runs >= m_laufMax)
             return std::nullopt;
         if (stopRequested())
             return std::nullopt;
         ++m_runs;
-        if (2 * m_runs == m_laufMax)
-            m_p.forcePair = false; // from half the run limit on no pair is forced
         relax(m_p, row, m_runs, m_laufMax);
 
         // Six different numbers, each by a uniformly random index into the pool. The caller has

@@ -64,6 +64,9 @@ struct ComputationProgress
     int sum = 0;          // their sum; for a locked row the sum label is left alone
     bool locked = false;  // RowFinished: the row was locked and read back unchanged
     int runs = 0;         // the run counter at that moment
+    // Candidate: the parameters the candidate is tested with, the relaxation steps of the run so
+    // far applied; valid during the call only.
+    const GenerationParameters *inForce = nullptr;
 };
 
 // candidateStatusText: what the status panel shows for a candidate of row `row`, for example

@@ -18,9 +18,10 @@ namespace zahlora {
 // every value from its own copy at the moment of use (the acceptance checks read theirs anew for
 // every candidate), and it changes four of them while it runs, the relaxation steps:
 //   forcePair          switched off when half of the run limit is used up,
-//   hitsInWindow       set to 6 at run limit - 20000,
-//   secondLastDrawMax  set to 2 at run limit - 10000 and to 3 at run limit - 5000 (row 8: 2 only),
-//   lastDrawMax        set to 1 at run limit - 10000 and to 2 at run limit - 5000 (row 8: 2 at - 5000).
+//   hitsInWindow       raised to 6 at run limit - 20000,
+//   secondLastDrawMax  raised to 2 at run limit - 10000 and to 3 at run limit - 5000 (row 8: 2 only),
+//   lastDrawMax        raised to 1 at run limit - 10000 and to 2 at run limit - 5000 (row 8: 2 at - 5000).
+// The three limits are only ever raised: one the player set higher stays.
 // These four are put back to their values from before the start when the computation ends; the
 // result hands the restored set back, so the controls end as they began.
 struct GenerationParameters
