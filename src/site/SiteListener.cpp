@@ -80,6 +80,9 @@ SiteListener::SiteListener(SiteSession::Answer answer, ListenerLimits limits, QT
     m_sweep.setInterval(SweepMs);
     connect(&m_sweep, &QTimer::timeout, this, &SiteListener::sweep);
     m_sweep.start();
+    m_flushLog.setSingleShot(true);
+    m_flushLog.setInterval(0);
+    connect(&m_flushLog, &QTimer::timeout, this, [this] { m_log.flush(); });
     m_resume.setSingleShot(true);
     connect(&m_resume, &QTimer::timeout, this, &SiteListener::resumeAccepting);
 }
@@ -97,6 +100,7 @@ SiteListener::~SiteListener()
     if (m_accepting)
         m_accepting->setEnabled(false);
     sock::closeDescriptor(m_fd);
+    m_log.flush();
 }
 
 bool SiteListener::listen(const QHostAddress &address, quint16 port)
@@ -161,21 +165,35 @@ void SiteListener::resumeAccepting()
 
 bool SiteListener::makeRoom()
 {
-    // The connection that has waited longest for a request (or whose answers are out) goes
-    // first; then the one that has taken longest to send its request.
-    SiteConnection *idlest = nullptr;
-    SiteConnection *slowest = nullptr;
+    // First a connection whose answers are out or that waits idle after its answers (the one
+    // idle longest), then one that has not sent its request in time: the slowest to send it, or
+    // one that has said nothing for longer than a client needs. A new connection has that long
+    // before it can be chosen, so that a crowd of new connections cannot push out a client
+    // before it had a chance to ask.
+    const qint64 t = now();
+    SiteConnection *chosen = nullptr;
+    int chosenTier = 3;
     for (SiteConnection *c : std::as_const(m_connections)) {
-        if (c->idle()) {
-            if (!idlest || c->since() < idlest->since())
-                idlest = c;
-        } else if (c->waiting() == SiteConnection::Waiting::RestOfRequest) {
-            if (!slowest || c->since() < slowest->since())
-                slowest = c;
+        int tier = 3;
+        switch (c->waiting()) {
+        case SiteConnection::Waiting::Linger:
+            tier = 0;
+            break;
+        case SiteConnection::Waiting::Request:
+            tier = c->answeredAny() ? 0 : (t - c->since() >= MinHeadMs ? 1 : 3);
+            break;
+        case SiteConnection::Waiting::RestOfRequest:
+            tier = 1;
+            break;
+        case SiteConnection::Waiting::Peer:
+            break;
+        }
+        if (tier < chosenTier || (tier == chosenTier && tier < 3 && c->since() < chosen->since())) {
+            chosen = c;
+            chosenTier = tier;
         }
     }
-    SiteConnection *chosen = idlest ? idlest : slowest;
-    if (!chosen)
+    if (!chosen || chosenTier == 3)
         return false;
     ++m_evictedSinceLog;
     chosen->abort();
@@ -247,8 +265,8 @@ void SiteListener::sweep()
         }
     }
     if (m_refusedSinceLog > 0) {
-        m_log << "zahlora-site: refused " << m_refusedSinceLog << " connection(s): " << m_connections.size()
-              << " are open and answering, the limit\n";
+        m_log << "zahlora-site: refused " << m_refusedSinceLog << " connection(s): all " << m_connections.size()
+              << " places are answering or newly taken\n";
         m_refusedSinceLog = 0;
     }
     if (m_evictedSinceLog > 0) {
@@ -272,11 +290,12 @@ void SiteListener::closed(SiteConnection *connection)
     resumeAccepting();
 }
 
-void SiteListener::logAnswer(const QHostAddress &peer, const SiteSession::LogEntry &entry)
+void SiteListener::logAnswer(const QString &peer, const SiteSession::LogEntry &entry)
 {
-    m_log << peer.toString() << ' ' << printable(entry.method, 20) << ' ' << printable(entry.target, 300) << ' '
-          << entry.status << ' ' << entry.bodyBytes << '\n'
-          << Qt::flush;
+    m_log << peer << ' ' << printable(entry.method, 20) << ' ' << printable(entry.target, 300) << ' ' << entry.status << ' '
+          << entry.bodyBytes << '\n';
+    if (!m_flushLog.isActive())
+        m_flushLog.start();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,7 +306,7 @@ SiteConnection::SiteConnection(SiteListener *listener, int fd, const QHostAddres
     , m_fd(fd)
     , m_read(new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this))
     , m_write(new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, this))
-    , m_peer(peer)
+    , m_peer(peer.toString())
     , m_session(listener->m_answer, listener->m_limits.session,
                 [this](const SiteSession::LogEntry &entry) { m_listener->logAnswer(m_peer, entry); })
 {
@@ -443,6 +462,8 @@ bool SiteConnection::expired(qint64 now, qint64 idleMs, qint64 headMs) const
 {
     switch (m_waiting) {
     case Waiting::Request:
+        // A connection that has not sent a request yet has as long as a request may take.
+        return now - m_since > (answeredAny() ? idleMs : qMin(idleMs, headMs));
     case Waiting::Peer:
         return now - m_since > idleMs;
     case Waiting::RestOfRequest:

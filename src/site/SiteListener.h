@@ -28,11 +28,12 @@ struct ListenerLimits
 // per answer. The socket is read no faster than the session takes requests, and the session
 // takes no more while its answers are not sent, so each connection holds a bounded amount.
 //
-// The site stays open to a normal client when others hold its places: at the cap, the
-// connection that has waited longest for a request (an idle keep-alive connection, one that
-// never said anything) or that has taken longest to send its request makes room; only when
-// every place is busy answering is a new connection refused with 503. The more places are
-// taken, the less time a peer has to send its request (down to MinHeadMs). A peer that ends its
+// The site stays open to a normal client when others hold its places: at the cap, the idle
+// keep-alive connection that has waited longest for its next request makes room, or else the
+// one that has taken longest to send its request (a new connection only once it has had
+// MinHeadMs to send one); only when every place is busy answering or newly taken is a new
+// connection refused with 503. The more places are taken, the less time a peer has to send its
+// request (down to MinHeadMs). A peer that ends its
 // side after its requests still gets their answers. When the system has no descriptor left,
 // taking connections pauses until one closes or a moment has passed.
 class SiteListener : public QObject
@@ -69,7 +70,7 @@ private:
     void refuse(int fd);
     void sweep();
     void closed(SiteConnection *connection);
-    void logAnswer(const QHostAddress &peer, const SiteSession::LogEntry &entry);
+    void logAnswer(const QString &peer, const SiteSession::LogEntry &entry);
     qint64 now() const { return m_clock.elapsed(); }
     qint64 headLimitMs() const;
 
@@ -91,6 +92,7 @@ private:
     int m_pausesSinceLog = 0;
     QElapsedTimer m_clock;
     QTimer m_sweep;
+    QTimer m_flushLog;   // the log lines of one pass of the event loop are written together
     std::function<void()> m_tick;
 };
 
@@ -107,8 +109,8 @@ public:
     Waiting waiting() const { return m_waiting; }
     // When the present wait began.
     qint64 since() const { return m_since; }
-    // Could make room for a new connection: it waits for a request, or its answers are out.
-    bool idle() const { return m_waiting == Waiting::Request || m_waiting == Waiting::Linger; }
+    // It has answered a request.
+    bool answeredAny() const { return m_session.answered() > 0; }
     // The peer took too long: the connection ends at once.
     bool expired(qint64 now, qint64 idleMs, qint64 headMs) const;
     void abort();
@@ -125,7 +127,7 @@ private:
     int m_fd;
     QSocketNotifier *m_read;
     QSocketNotifier *m_write;
-    QHostAddress m_peer;
+    QString m_peer;             // as the log shows it
     SiteSession m_session;
     QByteArray m_unsent;        // a piece of answer the socket did not take yet
     qsizetype m_unsentPos = 0;

@@ -135,7 +135,8 @@ TEST_P(Crowds, ANormalClientIsAnsweredWhileTheyHoldEveryPlace)
             break;
         }
     }
-    QThread::msleep(300);   // the site has taken them all
+    // The site has taken them all, and a silent crowd has had the time a client needs to ask.
+    QThread::msleep(c.crowd == Crowd::Silent ? 1500 : 300);
 
     const Exchange normal = ask(site.port(), drawRequest, 1000 + SlackMs);
     EXPECT_TRUE(normal.answer.startsWith(c.answer)) << normal.answer.left(200).toStdString();
