@@ -2,7 +2,7 @@
 // nginx is installed (a configuration of its own: one process, otherwise nginx's defaults):
 //   BM_Load      N keep-alive connections, each asking for the draws of a date as soon as its
 //                previous answer is complete: answers per second, the 99th percentile of the
-//                time an answer takes, resident memory.
+//                time an answer takes, resident memory (the best of five alternating rounds).
 //   BM_Crowds    300 idle keep-alive clients and 500 clients sending their heads at a byte a
 //                second hold the site (at its default cap) while a normal client asks 20 times:
 //                the longest time it waited, and how many of its requests were answered.
@@ -315,6 +315,7 @@ bool prepareAnswer(const Server &site)
 
 void BM_Load(benchmark::State &state)
 {
+    constexpr int Rounds = 5;
     const int connections = int(state.range(0));
     const int requests = int(state.range(1));
     Server site(Server::Kind::Site, {QStringLiteral("--max-connections"), QStringLiteral("1000")});
@@ -327,14 +328,14 @@ void BM_Load(benchmark::State &state)
         nginx.reset();
         state.SetLabel("nginx is not installed: no comparison");
     }
-    // Side by side: the site and nginx take turns, three rounds after a warm-up each, and the
+    // Side by side: the site and nginx take turns, five rounds after a warm-up each, and the
     // best round of each counts (the machine's other work comes and goes).
     load(site, connections, 1000);
     if (nginx)
         load(*nginx, connections, 1000);
     for (auto _ : state) {
         LoadResult s, n;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < Rounds; ++round) {
             const LoadResult sr = load(site, connections, requests);
             if (!sr.whole) {
                 state.SkipWithError("not every request was answered");
