@@ -9,7 +9,7 @@
 //   BM_SlowReaders  250 clients ask for a 4 MB click script and read nothing: resident memory.
 // Goals: answers per second at least 0.9 times nginx's at 1 and 50 connections; the normal
 // client answered within 1 s every time; less than 64 MB resident with the slow readers.
-// Without nginx, only the site's figures are reported.
+// Without nginx, only the site's figures are reported. SITE_BENCH_LOG=FILE keeps the site's log.
 
 #include <QCoreApplication>
 #include <QDir>
