@@ -12,6 +12,8 @@
 #include "SiteServer.h"
 #include "SiteSession.h"
 
+#include <QDir>
+
 using namespace zahlora;
 using namespace zahlora::fuzz;
 
@@ -22,8 +24,14 @@ SiteServer &site()
     static SiteServer *server = [] {
         const QString path = scratchPath(QStringLiteral("site-draws.csv"));
         writeFile(path, "date,n1,n2,n3,n4,n5,n6,s1,s2\n2010-03-06,1,2,3,4,5,6,7,8\n2010-03-13,9,10,11,12,13,14,1,2\n");
+        // A click script larger than the session's output limit: its answer is sent from the
+        // file a piece at a time.
+        const QString scripts = scratchPath(QStringLiteral("site-scripts"));
+        QDir().mkpath(scripts);
+        writeFile(scripts + QStringLiteral("/big"), QByteArray(300 * 1024, 'k'));
         SiteOptions options;
         options.drawsPath = path;
+        options.scriptsDir = scripts;
         auto *s = new SiteServer(options);
         QString error;
         if (!s->loadDraws(&error))
@@ -99,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!wasClosing || session.pendingOutput() == before, "an answer after the connection was to close");
         FUZZ_CHECK(session.bufferedInput() <= limits.head + 1, "more input held than one request head");
         FUZZ_CHECK(session.pendingOutput() <= limits.output + maxAnswer, "more output held than the limit and one answer");
+        FUZZ_CHECK(session.heldOutput() <= session.pendingOutput(), "more output in memory than there is to send");
         if (peerReads)
             out += session.takeOutput(session.pendingOutput());
     }

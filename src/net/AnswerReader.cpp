@@ -143,6 +143,8 @@ void AnswerReader::consume(qsizetype n)
 
 void AnswerReader::feed(QByteArrayView bytes)
 {
+    if (m_state == State::Done && !bytes.isEmpty())
+        m_keepAlive = false;   // bytes after the answer: the connection is not in step any more
     if (m_state != State::Reading || bytes.isEmpty())
         return;
     m_started = true;
@@ -182,6 +184,9 @@ bool AnswerReader::takeHead(QByteArrayView head)
     if (status < 200)
         return true;   // an interim answer: the real one follows
     m_status = status;
+    // The connection can carry another request after this answer unless either side ends it.
+    m_keepAlive = split.firstLine[7] == '1' ? !wire::hasToken(fields, "Connection", "close")
+                                            : wire::hasToken(fields, "Connection", "keep-alive");
     m_reason = reason;
     m_fields = fields;
 
@@ -216,6 +221,7 @@ bool AnswerReader::takeHead(QByteArrayView head)
         m_phase = *length == 0 ? Phase::End : Phase::Length;
     } else {
         m_phase = Phase::UntilClose;
+        m_keepAlive = false;
     }
     return true;
 }
@@ -226,15 +232,17 @@ void AnswerReader::run()
         const QByteArrayView in = pending();
         switch (m_phase) {
         case Phase::Head: {
+            // The heads of interim answers count: an endless stream of them is a head too large.
+            const qsizetype room = m_limits.head - m_interimBytes;
             const qsizetype end = wire::headEnd(in, qMax<qsizetype>(0, m_scanned - 3));
             if (end < 0) {
                 m_scanned = in.size();
-                if (in.size() > m_limits.head)
+                if (in.size() > room)
                     fail(Failure::TooLarge,
                          QStringLiteral("the answer's head is larger than %1").arg(sizeText(m_limits.head)));
                 return;
             }
-            if (end > m_limits.head) {
+            if (end > room) {
                 fail(Failure::TooLarge, QStringLiteral("the answer's head is larger than %1").arg(sizeText(m_limits.head)));
                 return;
             }
@@ -243,6 +251,8 @@ void AnswerReader::run()
             m_scanned = 0;
             if (!takeHead(head))
                 return;
+            if (m_status == 0)
+                m_interimBytes += end;
             break;
         }
         case Phase::Length:
@@ -342,6 +352,8 @@ void AnswerReader::finishBody()
         }
         m_body = std::move(*decoded);
     }
+    if (!pending().isEmpty())
+        m_keepAlive = false;
     m_buffer.clear();
     m_pos = 0;
     m_state = State::Done;

@@ -26,8 +26,9 @@ enum class Failure {
 // chunk not followed by its line break, a last chunk that never comes, a gzip or deflate body
 // that is broken, cut short or followed by other bytes, a coding other than those: all end as
 // Failure::Broken with the reason in plain words. The head, the body as sent and the decoded
-// body each stay within the limits (Failure::TooLarge beyond them). Interim answers (1xx) are
-// skipped. The connection is not reused, so bytes after a whole answer are ignored.
+// body each stay within the limits (Failure::TooLarge beyond them); the heads of interim answers
+// (1xx), which are skipped, count towards the head's limit. Bytes after a whole answer are not
+// read; the connection then carries no further request (reusable() is false).
 class AnswerReader
 {
 public:
@@ -56,6 +57,10 @@ public:
     const QByteArray &reason() const { return m_reason; }
     const wire::Fields &fields() const { return m_fields; }
     const QByteArray &body() const { return m_body; }
+    // A whole answer after which the connection can carry the next request: HTTP/1.1 without
+    // "Connection: close" (or HTTP/1.0 with keep-alive), framed by its length or its chunks,
+    // and not followed by any byte.
+    bool reusable() const { return m_state == State::Done && m_keepAlive; }
 
     // A failure (state Failed): its kind and the reason in plain words.
     Failure failure() const { return m_failure; }
@@ -81,6 +86,8 @@ private:
     qsizetype m_pos = 0;
     qint64 m_remaining = 0;   // body or chunk bytes still to come
     qint64 m_expected = -1;   // Content-Length
+    qsizetype m_interimBytes = 0;   // the heads of interim answers so far
+    bool m_keepAlive = false;
     int m_status = 0;
     QByteArray m_reason;
     wire::Fields m_fields;

@@ -87,6 +87,8 @@ void DrawUpdateRun::end()
     if (!m_running)
         return;
     m_running = false;
+    if (m_client)
+        m_client->closeIdleConnection();
     emit finished(m_update->finish());
 }
 

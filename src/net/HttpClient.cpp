@@ -2,9 +2,12 @@
 
 #include "i18n/MessageIndex.h"
 
+#include <QHostAddress>
 #include <QLocale>
+#include <QNetworkProxyFactory>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimeZone>
 #include <QTcpSocket>
@@ -61,7 +64,7 @@ std::optional<QNetworkProxy> ProxySetting::toProxy(QString *error) const
 {
     const QString h = host.trimmed();
     if (h.isEmpty())
-        return QNetworkProxy(QNetworkProxy::NoProxy);
+        return QNetworkProxy(QNetworkProxy::DefaultProxy);
     bool ok = false;
     const QString p = port.trimmed();
     const uint number = p.toUInt(&ok);
@@ -106,7 +109,7 @@ void HttpCall::cancel()
         fail(Failure::Cancelled, QString());
 }
 
-void HttpCall::begin(const QUrl &url)
+void HttpCall::begin(const QUrl &url, bool mayReuse)
 {
     dropSocket();
     m_url = url;
@@ -115,38 +118,73 @@ void HttpCall::begin(const QUrl &url)
         return;
     }
     const bool https = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    const QNetworkProxy proxy = m_client ? m_client->proxy() : QNetworkProxy(QNetworkProxy::NoProxy);
-    const bool viaProxy = proxy.type() == QNetworkProxy::HttpProxy;
-    m_viaProxy = viaProxy;
+    m_proxy = m_client ? m_client->proxyFor(url) : QNetworkProxy(QNetworkProxy::NoProxy);
+    m_viaProxy = m_proxy.type() != QNetworkProxy::NoProxy;
+    m_key = HttpClient::connectionKey(url, m_proxy);
     m_reader = std::make_unique<AnswerReader>(AnswerReader::Limits{64 * 1024, m_client ? m_client->maximumBodySize() : 0});
 
+    // The connection of the previous request goes on where it leads to the same place.
+    if (QTcpSocket *kept = mayReuse && m_client ? m_client->takeConnection(m_key) : nullptr) {
+        m_reused = true;
+        useSocket(kept);
+        sendRequest();
+        return;
+    }
+    m_reused = false;
     if (https) {
         if (!QSslSocket::supportsSsl()) {
             fail(Failure::NoConnection, QStringLiteral("this system offers no TLS for https addresses"));
             return;
         }
         auto *socket = new QSslSocket(this);
-        m_socket = socket;
-        // Through a proxy, Qt opens a tunnel (CONNECT) to the site.
-        socket->setProxy(viaProxy ? proxy : QNetworkProxy(QNetworkProxy::NoProxy));
-        connect(socket, &QSslSocket::encrypted, this, &HttpCall::sendRequest);
+        // Through an HTTP proxy, Qt opens a tunnel (CONNECT) to the site.
+        socket->setProxy(m_viaProxy ? m_proxy : QNetworkProxy(QNetworkProxy::NoProxy));
+        // The TLS session of an earlier connection to the site is resumed: no full handshake.
+        const QString tlsKey = url.host().toLower() + QLatin1Char(':') + QString::number(portOf(url));
+        QSslConfiguration tls = socket->sslConfiguration();
+        tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+        if (m_client && m_client->m_tlsSessions.contains(tlsKey))
+            tls.setSessionTicket(m_client->m_tlsSessions.value(tlsKey));
+        socket->setSslConfiguration(tls);
+        connect(socket, &QSslSocket::encrypted, this, [this, socket, tlsKey] {
+            const QByteArray ticket = socket->sslConfiguration().sessionTicket();
+            if (m_client && !ticket.isEmpty())
+                m_client->m_tlsSessions.insert(tlsKey, ticket);
+            sendRequest();
+        });
         connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
             fail(Failure::NoConnection, errors.isEmpty() ? QStringLiteral("TLS failed") : errors.first().errorString());
         });
+        useSocket(socket);
         socket->connectToHostEncrypted(url.host(), portOf(url));
     } else {
-        m_socket = new QTcpSocket(this);
-        // A plain request through a proxy goes to the proxy with the site's whole address.
-        m_socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        connect(m_socket, &QTcpSocket::connected, this, &HttpCall::sendRequest);
-        if (viaProxy)
-            m_socket->connectToHost(proxy.hostName(), proxy.port());
-        else
-            m_socket->connectToHost(url.host(), portOf(url));
+        auto *socket = new QTcpSocket(this);
+        connect(socket, &QTcpSocket::connected, this, &HttpCall::sendRequest);
+        useSocket(socket);
+        if (m_proxy.type() == QNetworkProxy::Socks5Proxy) {
+            // Qt speaks SOCKS itself; the request is the one the site gets.
+            socket->setProxy(m_proxy);
+            socket->connectToHost(url.host(), portOf(url));
+        } else {
+            // A plain request through an HTTP proxy goes to the proxy with the site's whole address.
+            socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+            if (m_viaProxy)
+                socket->connectToHost(m_proxy.hostName(), m_proxy.port());
+            else
+                socket->connectToHost(url.host(), portOf(url));
+        }
     }
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpCall::readAnswer);
-    connect(m_socket, &QTcpSocket::disconnected, this, &HttpCall::connectionEnded);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpCall::socketFailed);
+    if (m_client)
+        ++m_client->m_opened;
+}
+
+void HttpCall::useSocket(QTcpSocket *socket)
+{
+    m_socket = socket;
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, &HttpCall::readAnswer);
+    connect(socket, &QTcpSocket::disconnected, this, &HttpCall::connectionEnded);
+    connect(socket, &QTcpSocket::errorOccurred, this, &HttpCall::socketFailed);
 }
 
 void HttpCall::sendRequest()
@@ -154,16 +192,19 @@ void HttpCall::sendRequest()
     if (!m_socket || !m_client)
         return;
     const bool https = m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const bool plainViaProxy = !https && m_proxy.type() == QNetworkProxy::HttpProxy;
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
     if (m_url.hasQuery())
         target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
-    if (!https && m_client->proxy().type() == QNetworkProxy::HttpProxy)
+    if (plainViaProxy)
         target = "http://" + hostHeader(m_url) + target;
 
     QByteArray head = "GET " + target + " HTTP/1.1\r\n";
     head += "Host: " + hostHeader(m_url) + "\r\n";
+    if (plainViaProxy && !m_proxy.user().isEmpty())
+        head += "Proxy-Authorization: Basic " + (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64() + "\r\n";
     head += "User-Agent: " + m_client->agent() + "\r\n";
     head += "Accept: " + HttpClient::acceptHeader() + "\r\n";
     head += "Accept-Encoding: gzip, deflate\r\n";
@@ -177,8 +218,19 @@ void HttpCall::sendRequest()
         }
         head += "Cookie: " + line + "\r\n";
     }
-    head += "Connection: close\r\n\r\n";
+    head += "\r\n";
     m_socket->write(head);
+}
+
+bool HttpCall::retryOnNewConnection()
+{
+    // A kept connection the site closed before it answered: the request goes again, once, on a
+    // new connection (a GET may be repeated).
+    if (!m_reused || m_reader->started())
+        return false;
+    m_reused = false;
+    begin(m_url, false);
+    return true;
 }
 
 void HttpCall::readAnswer()
@@ -199,6 +251,8 @@ void HttpCall::connectionEnded()
     if (m_done || !socket)
         return;
     readAnswer();
+    if (m_done || m_socket != socket || retryOnNewConnection())
+        return;
     if (m_done || m_socket != socket)
         return;
     m_reader->closed();
@@ -209,6 +263,8 @@ void HttpCall::socketFailed()
 {
     QTcpSocket *socket = m_socket;
     if (m_done || !socket)
+        return;
+    if (socket->bytesAvailable() == 0 && retryOnNewConnection())
         return;
     const bool closedBySite = socket->error() == QAbstractSocket::RemoteHostClosedError;
     if (!closedBySite && !m_reader->started()) {
@@ -233,6 +289,13 @@ void HttpCall::socketFailed()
 void HttpCall::answerDone()
 {
     const AnswerReader &a = *m_reader;
+    // The connection carries the next request when the answer allows it and nothing else came.
+    if (m_client && a.reusable() && m_socket && m_socket->bytesAvailable() == 0
+        && m_socket->state() == QAbstractSocket::ConnectedState) {
+        QTcpSocket *socket = std::exchange(m_socket, nullptr);
+        socket->disconnect(this);
+        m_client->keepConnection(socket, m_key);
+    }
     if (m_client) {
         for (const wire::Field &f : a.fields())
             if (f.name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
@@ -295,8 +358,91 @@ void HttpCall::finish(HttpResult result)
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , m_cookies(new QNetworkCookieJar(this))
+    , m_keptTimer(new QTimer(this))
 {
     qRegisterMetaType<zahlora::net::HttpResult>();
+    m_keptTimer->setSingleShot(true);
+    connect(m_keptTimer, &QTimer::timeout, this, &HttpClient::closeIdleConnection);
+}
+
+QString HttpClient::connectionKey(const QUrl &url, const QNetworkProxy &proxy)
+{
+    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
+           + QString::number(portOf(url)) + QStringLiteral(" via ") + QString::number(int(proxy.type()))
+           + QLatin1Char(' ') + proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()) + QLatin1Char(' ')
+           + proxy.user();
+}
+
+QTcpSocket *HttpClient::takeConnection(const QString &key)
+{
+    if (!m_kept || m_keptKey != key)
+        return nullptr;
+    QTcpSocket *socket = std::exchange(m_kept, nullptr);
+    m_keptTimer->stop();
+    socket->disconnect(this);
+    if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesAvailable() > 0) {
+        socket->abort();
+        socket->deleteLater();
+        return nullptr;
+    }
+    return socket;
+}
+
+void HttpClient::keepConnection(QTcpSocket *socket, const QString &key)
+{
+    closeIdleConnection();
+    m_kept = socket;
+    m_keptKey = key;
+    socket->setParent(this);
+    // Closed by the site, or bytes nobody asked for: the connection is not kept.
+    const auto drop = [this, socket] {
+        if (m_kept == socket)
+            closeIdleConnection();
+    };
+    connect(socket, &QTcpSocket::disconnected, this, drop);
+    connect(socket, &QTcpSocket::errorOccurred, this, drop);
+    connect(socket, &QTcpSocket::readyRead, this, drop);
+    m_keptTimer->start(KeepIdleMs);
+}
+
+void HttpClient::closeIdleConnection()
+{
+    m_keptTimer->stop();
+    if (!m_kept)
+        return;
+    QTcpSocket *socket = std::exchange(m_kept, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+QNetworkProxy HttpClient::proxyFor(const QUrl &url)
+{
+    if (m_proxy.type() != QNetworkProxy::DefaultProxy)
+        return m_proxy;
+    // This machine is reached directly, whatever the system's proxy.
+    const QString host = url.host().toLower();
+    const QHostAddress address(host);
+    if (host == QLatin1String("localhost") || (!address.isNull() && address.isLoopback()))
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const QString key = url.scheme().toLower() + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(portOf(url));
+    if (const auto found = m_systemProxies.constFind(key); found != m_systemProxies.constEnd())
+        return *found;
+    QNetworkProxy chosen(QNetworkProxy::NoProxy);
+    for (const QNetworkProxy &p : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
+        if (p.type() == QNetworkProxy::HttpProxy || p.type() == QNetworkProxy::HttpCachingProxy) {
+            chosen = QNetworkProxy(QNetworkProxy::HttpProxy, p.hostName(), p.port(), p.user(), p.password());
+            break;
+        }
+        if (p.type() == QNetworkProxy::Socks5Proxy) {
+            chosen = p;
+            break;
+        }
+        if (p.type() == QNetworkProxy::NoProxy)
+            break;
+    }
+    m_systemProxies.insert(key, chosen);
+    return chosen;
 }
 
 HttpClient::~HttpClient() = default;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QAbstractSocket>
 #include <QNetworkProxy>
@@ -39,14 +40,15 @@ struct HttpResult
     QString error;               // why there is no answer, in the words to show
 };
 
-// The proxy of the "Internet-Optionen" page, as typed: an empty host means no proxy.
+// The proxy of the "Internet-Optionen" page, as typed: an empty host means the system's proxy
+// (the environment's http_proxy, https_proxy and no_proxy, or the desktop's setting).
 struct ProxySetting
 {
     QString host;
     QString port;
 
-    // The proxy to use, or nullopt with *error when the host is set and the port is not a
-    // number 1..65535.
+    // The proxy to use (QNetworkProxy::DefaultProxy: the system's), or nullopt with *error
+    // when the host is set and the port is not a number 1..65535.
     std::optional<QNetworkProxy> toProxy(QString *error) const;
 };
 
@@ -68,8 +70,10 @@ private:
     friend class HttpClient;
     HttpCall(HttpClient *client, const QUrl &url);
 
-    void begin(const QUrl &url);
+    void begin(const QUrl &url, bool mayReuse = true);
+    void useSocket(QTcpSocket *socket);
     void sendRequest();
+    bool retryOnNewConnection();
     void readAnswer();
     void connectionEnded();
     void socketFailed();
@@ -83,16 +87,24 @@ private:
     QTcpSocket *m_socket = nullptr;
     std::unique_ptr<AnswerReader> m_reader;
     QTimer *m_deadline = nullptr;
+    QNetworkProxy m_proxy;
+    QString m_key;          // where the connection leads (HttpClient::connectionKey)
     int m_redirects = 0;
     bool m_viaProxy = false;
+    bool m_reused = false;  // the connection carried an earlier request
     bool m_done = false;
 };
 
-// The program's HTTP client: GET only, over a connection of its own per request (through the
-// proxy when one is set), asynchronous, redirects followed (at most 10, never from https to
-// http), cookies kept for the client's lifetime, the Accept header "text/html, */*" and the
-// program's own user agent. Every request has a deadline for the whole exchange, redirects
-// included, and an answer is taken only when it arrived whole (AnswerReader).
+// The program's HTTP client: GET only, asynchronous, redirects followed (at most 10, never from
+// https to http), cookies kept for the client's lifetime, the Accept header "text/html, */*"
+// and the program's own user agent. Every request has a deadline for the whole exchange,
+// redirects included, and an answer is taken only when it arrived whole (AnswerReader).
+//
+// One connection carries the requests one after another: after a whole answer that allows it
+// the client keeps the connection (one, for KeepIdleMs) for the next request to the same site
+// through the same proxy, and TLS sessions are resumed on new connections. A kept connection
+// the site has closed meanwhile is replaced by a new one, once. The proxy is the player's
+// setting, or where it names none the system's, asked per site (never for this machine).
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -110,6 +122,15 @@ public:
     // Returns false with *error (and keeps the previous proxy) when the setting is unusable.
     bool setProxy(const ProxySetting &setting, QString *error);
     QNetworkProxy proxy() const { return m_proxy; }
+    // The proxy a request to `url` goes through: HttpProxy, Socks5Proxy or NoProxy.
+    QNetworkProxy proxyFor(const QUrl &url);
+
+    // How long a connection is kept for the next request.
+    static constexpr int KeepIdleMs = 10000;
+    // Closes the kept connection (at the end of an update, say).
+    void closeIdleConnection();
+    // Connections this client has opened so far.
+    int connectionsOpened() const { return m_opened; }
 
     // The most time one request may take, from its start to the last byte of its answer,
     // redirects included (default DefaultDeadlineMs). After it the request ends as a failure.
@@ -137,8 +158,18 @@ public:
 private:
     friend class HttpCall;
 
+    static QString connectionKey(const QUrl &url, const QNetworkProxy &proxy);
+    QTcpSocket *takeConnection(const QString &key);
+    void keepConnection(QTcpSocket *socket, const QString &key);
+
     QNetworkCookieJar *m_cookies;
-    QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
+    QNetworkProxy m_proxy{QNetworkProxy::DefaultProxy};
+    QHash<QString, QNetworkProxy> m_systemProxies;   // per scheme, host and port
+    QTcpSocket *m_kept = nullptr;
+    QString m_keptKey;
+    QTimer *m_keptTimer;
+    QHash<QString, QByteArray> m_tlsSessions;        // per host and port
+    int m_opened = 0;
     QByteArray m_userAgent = userAgent();
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maxBody = 4 * 1024 * 1024;

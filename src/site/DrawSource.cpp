@@ -67,6 +67,12 @@ bool DrawSource::load(const Look &before, QString *problem)
     if (start.startsWith("\xEF\xBB\xBF"))
         start.remove(0, 3);
     if (start.startsWith("date,")) {
+        // A CSV is whole only with the line feed of its last line: without it the last line may
+        // be cut short and still read as a draw ("...,1,2" of "...,1,23").
+        if (!bytes.endsWith('\n'))
+            return refuse(QStringLiteral("The draws file '%1' is not usable: its last line has no line feed (it may "
+                                         "still be being written).")
+                              .arg(m_path));
         const zahlora::drawcsv::ParseResult parsed = zahlora::drawcsv::parse(bytes);
         if (!parsed.ok())
             return refuse(QStringLiteral("The draws file '%1' is not usable: %2").arg(m_path, parsed.errors.first()));

@@ -12,7 +12,7 @@
 //
 // A new version is taken only when it is complete: it must have stayed unchanged (size and
 // times) for SettleMs, must not change while it is read, and the reader must accept it whole (a
-// CSV without a bad line, a draw file of whole records). Until then the draws read before are
+// CSV without a bad line that ends with a line feed, a draw file of whole records). Until then the draws read before are
 // served, so a file rewritten in place is never served half-written. A file that cannot be read
 // or parsed keeps the draws read before, and the problem is reported once per version.
 class DrawSource

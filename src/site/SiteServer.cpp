@@ -6,9 +6,12 @@
 #include "history/DrawLine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -47,8 +50,9 @@ QByteArray printable(const QByteArray &text, qsizetype limit = 200)
 
 } // namespace
 
-// A prepared answer is small; a larger file is refused rather than read into memory.
+// A prepared answer is small; a larger file is refused.
 constexpr qint64 MaxPreparedAnswer = 4 * 1024 * 1024;
+constexpr qint64 MaxStatusLine = 1024;
 
 SiteServer::SiteServer(SiteOptions options)
     : m_options(std::move(options))
@@ -106,21 +110,22 @@ SiteServer::Response SiteServer::draws(const QByteArray &rawQuery)
 
     if (!m_options.answersDir.isEmpty()) {
         const QString prepared = QDir(m_options.answersDir).filePath(datum + QStringLiteral(".txt"));
-        if (const std::optional<QByteArray> read = QFileInfo::exists(prepared)
-                                                       ? zahlora::inputfile::read(prepared, MaxPreparedAnswer)
-                                                       : std::nullopt) {
-            const QByteArray &all = *read;
-            const qsizetype nl = all.indexOf('\n');
-            QByteArray statusLine = nl < 0 ? all : all.left(nl);
-            if (statusLine.endsWith('\r'))
-                statusLine.chop(1);
+        auto file = std::make_shared<QFile>();
+        if (QFileInfo::exists(prepared) && zahlora::inputfile::open(*file, prepared, MaxPreparedAnswer)) {
+            // The status line is read; the body follows from the file as the client takes it.
+            QByteArray statusLine = file->readLine(MaxStatusLine);
+            const bool wholeLine = statusLine.endsWith('\n') || file->atEnd();
+            statusLine = statusLine.trimmed();
             const qsizetype blank = statusLine.indexOf(' ');
             bool ok = false;
             const int code = statusLine.left(blank < 0 ? statusLine.size() : blank).toInt(&ok);
-            if (!ok || code < 200 || code > 599)
+            if (!wholeLine || !ok || code < 200 || code > 599)
                 return plain(500, "Internal Server Error", "The prepared answer for this date has no status line.\n");
             const QByteArray reason = blank < 0 ? QByteArray() : printable(statusLine.mid(blank + 1));
-            return plain(code, reason, nl < 0 ? QByteArray() : all.mid(nl + 1));
+            Response r = plain(code, reason, QByteArray());
+            r.fileLength = file->size() - file->pos();
+            r.file = std::move(file);
+            return r;
         }
     }
 
@@ -197,10 +202,13 @@ SiteServer::Response SiteServer::script(const QString &name)
     const QString file = info.canonicalFilePath();
     if (!info.isFile() || folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
         return plain(404, "Not Found", "No such script.\n");
-    const std::optional<QByteArray> text = zahlora::inputfile::read(file, zahlora::handover::script::MaxScriptSize);
-    if (!text)
+    // Sent from the open file as the client takes it: a script of megabytes is never held whole.
+    auto opened = std::make_shared<QFile>();
+    if (!zahlora::inputfile::open(*opened, file, zahlora::handover::script::MaxScriptSize))
         return plain(404, "Not Found", "No such script.\n");
-    Response r = plain(200, "OK", *text);
-    r.lastModified = info.fileTime(QFileDevice::FileModificationTime).toUTC();
+    Response r = plain(200, "OK", QByteArray());
+    r.lastModified = opened->fileTime(QFileDevice::FileModificationTime).toUTC();
+    r.fileLength = opened->size();
+    r.file = std::move(opened);
     return r;
 }

@@ -1,5 +1,7 @@
 #include "SiteSession.h"
 
+#include <QTimeZone>
+
 using namespace zahlora::net;
 
 namespace {
@@ -73,21 +75,46 @@ void SiteSession::receive(QByteArrayView bytes)
 
 void SiteSession::pump()
 {
-    while (!m_closing && pendingOutput() < m_limits.output && handleNext()) {
+    // A body from a file comes before any later answer: those wait until it is sent.
+    while (!m_closing && !m_file && pendingOutput() < m_limits.output && handleNext()) {
     }
 }
 
 QByteArray SiteSession::takeOutput(qsizetype max)
 {
-    const qsizetype n = qMin(max, pendingOutput());
-    QByteArray out = m_out.mid(m_outPos, n);
-    m_outPos += n;
-    if (m_outPos == m_out.size()) {
-        m_out.clear();
-        m_outPos = 0;
-    } else if (m_outPos > 64 * 1024) {
-        m_out.remove(0, m_outPos);
-        m_outPos = 0;
+    QByteArray out;
+    const qsizetype n = qMin(max, heldOutput());
+    if (m_outPos == 0 && n == m_out.size()) {
+        out = std::exchange(m_out, QByteArray());
+    } else {
+        out = m_out.mid(m_outPos, n);
+        m_outPos += n;
+        if (m_outPos == m_out.size()) {
+            m_out.clear();
+            m_outPos = 0;
+        } else if (m_outPos > 64 * 1024) {
+            m_out.remove(0, m_outPos);
+            m_outPos = 0;
+        }
+    }
+    if (m_file && heldOutput() == 0 && out.size() < max) {
+        const qint64 want = qMin<qint64>(max - out.size(), m_fileLeft);
+        const QByteArray piece = m_file->read(want);
+        if (piece.isEmpty()) {
+            // The file ended before the length the answer announced: the peer sees the answer
+            // cut short, and nothing follows it.
+            m_fileLeft = 0;
+            m_file.reset();
+            m_closing = true;
+            m_in.clear();
+            m_discard = 0;
+            m_waitingBody = false;
+            return out;
+        }
+        m_fileLeft -= piece.size();
+        out += piece;
+        if (m_fileLeft == 0)
+            m_file.reset();
     }
     return out;
 }
@@ -232,9 +259,11 @@ void SiteSession::emitResponse(const SiteRequest &request, const SiteResponse &r
     // 204 and 304 carry no body by definition.
     const bool bodyless = response.status == 204 || response.status == 304;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
+    head += "Date: " + m_date() + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
+    const qint64 length = response.file ? response.fileLength : response.body.size();
     if (!bodyless)
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     if (response.lastModified.isValid())
         head += "Last-Modified: " + httpDate(response.lastModified) + "\r\n";
     if (response.status == 405)
@@ -245,17 +274,35 @@ void SiteSession::emitResponse(const SiteRequest &request, const SiteResponse &r
         head += "Connection: keep-alive\r\n";
     head += "Server: zahlora-site\r\n\r\n";
     m_out += head;
-    if (request.method != "HEAD" && !bodyless)
-        m_out += response.body;
+    if (request.method != "HEAD" && !bodyless) {
+        if (!response.file) {
+            m_out += response.body;
+        } else if (response.fileLength > 0) {
+            m_file = response.file;
+            m_fileLeft = response.fileLength;
+        }
+    }
     ++m_answered;
     if (m_log)
-        m_log({request.method, request.target, response.status, response.body.size()});
+        m_log({request.method, request.target, response.status, qsizetype(length)});
     if (close) {
         m_closing = true;
         m_in.clear();
         m_discard = 0;
         m_waitingBody = false;
     }
+}
+
+QByteArray currentHttpDate()
+{
+    thread_local qint64 second = -1;
+    thread_local QByteArray text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        text = httpDate(QDateTime::fromSecsSinceEpoch(now, QTimeZone::utc()));
+    }
+    return text;
 }
 
 QByteArray httpDate(const QDateTime &utc)

@@ -84,7 +84,9 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Folder of prepared answers yyyymmdd.txt (first line \"CODE REASON\", then the body)."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption connections(QStringLiteral("max-connections"),
-                                         QStringLiteral("Open connections at most; more are refused with 503 (default 256)."),
+                                         QStringLiteral("Open connections at most (default 256): at the limit the connection idle longest "
+                                                        "makes room, and only when all are answering is a new one refused "
+                                                        "with 503."),
                                          QStringLiteral("N"), QStringLiteral("256"));
     const QCommandLineOption idle(QStringLiteral("idle-timeout"),
                                   QStringLiteral("Seconds a connection may wait for a request, take to send one, or leave an "

@@ -83,6 +83,12 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_requests;
     }
+    // The connections taken so far.
+    int connections() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_connections;
+    }
 
 protected:
     void run() override
@@ -109,6 +115,10 @@ private:
 
     void serve(QTcpSocket *socket)
     {
+        {
+            QMutexLocker lock(&m_mutex);
+            ++m_connections;
+        }
         auto *c = new Connection;
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QObject::destroyed, socket, [c] { delete c; });
@@ -172,6 +182,7 @@ private:
     int m_port = 0;
     mutable QMutex m_mutex;
     QList<QByteArray> m_requests;
+    int m_connections = 0;
 };
 
 } // namespace zahlora::test

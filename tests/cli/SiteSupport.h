@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <functional>
 #include <memory>
 
 namespace zahlora::test {
@@ -17,9 +18,12 @@ namespace zahlora::test {
 class SiteProcess
 {
 public:
-    explicit SiteProcess(const QStringList &arguments)
+    // `inChild` runs in the child before the site starts (to lower a limit, say).
+    explicit SiteProcess(const QStringList &arguments, std::function<void()> inChild = {})
     {
         m_process = std::make_unique<QProcess>();
+        if (inChild)
+            m_process->setChildProcessModifier(inChild);
         // The log goes to a file: a pipe nobody reads would fill up and stop the site.
         m_logFile = std::make_unique<QTemporaryFile>();
         if (m_logFile->open())
@@ -41,6 +45,7 @@ public:
     }
 
     bool running() const { return m_port > 0; }
+    qint64 processId() const { return m_process->processId(); }
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
     // The log lines the site wrote to standard error so far.

@@ -136,6 +136,8 @@ QList<Case> cases()
          "head is larger"},
         {"a gzip bomb", withLength(bomb, "Content-Encoding: gzip\r\n"), false, State::Failed, Failure::TooLarge, "",
          "decoded body is larger than 4 MiB"},
+        {"endless interim answers", QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(3000), false, State::Failed,
+         Failure::TooLarge, "", "head is larger"},
         {"too large until the close", head("") + QByteArray(4 * 1024 * 1024 + 1, 'x'), true, State::Failed,
          Failure::TooLarge, "", "larger than 4 MiB"},
     };
@@ -210,4 +212,33 @@ TEST(AnswerReader, StaysWithinItsLimitsWhateverComes)
     for (int i = 0; i < 100 && endlessBody.state() == State::Reading; ++i)
         endlessBody.feed("100\r\n" + QByteArray(256, 'b') + "\r\n");
     EXPECT_EQ(endlessBody.failure(), Failure::TooLarge);
+}
+
+TEST(AnswerReader, TellsWhetherTheConnectionCarriesTheNextRequest)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool closeAfter;
+        bool reusable;
+    } rows[] = {
+        {"length", withLength(line), false, true},
+        {"chunked", chunked({line}), false, true},
+        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", false, true},
+        {"after an interim answer", "HTTP/1.1 100 Continue\r\n\r\n" + withLength(line), false, true},
+        {"the site closes", withLength(line, "Connection: close\r\n"), false, false},
+        {"HTTP/1.0", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", false, false},
+        {"HTTP/1.0 keep-alive", "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\nabc", false, true},
+        {"until the close", head("") + line, true, false},
+        {"bytes after the answer", withLength(line) + "HTTP/1.1 200 OK\r\n", false, false},
+        {"a failure", withLength(line).chopped(3), true, false},
+    };
+    for (const auto &row : rows) {
+        AnswerReader r;
+        r.feed(row.bytes);
+        if (row.closeAfter)
+            r.closed();
+        EXPECT_EQ(r.reusable(), row.reusable) << row.name;
+    }
 }

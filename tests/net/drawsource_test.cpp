@@ -114,3 +114,51 @@ TEST_F(Source, AMissingFileKeepsTheDrawsAndIsReportedOnce)
     EXPECT_TRUE(problem.isEmpty());
     EXPECT_EQ(source.drawsOn(day(2010, 3, 6)).size(), 1);
 }
+
+namespace {
+
+// A new version that has been quiet for long: whether it is taken.
+struct Version
+{
+    const char *name;
+    QByteArray bytes;
+    bool taken;
+    const char *problem;   // a part of the problem reported, or empty
+};
+
+void PrintTo(const Version &v, std::ostream *os)
+{
+    *os << v.name;
+}
+
+class Versions : public Source, public ::testing::WithParamInterface<Version>
+{
+};
+
+} // namespace
+
+TEST_P(Versions, AreTakenOnlyWhole)
+{
+    const Version &v = GetParam();
+    writeInPlace(path, v.bytes);
+    QString problem;
+    EXPECT_TRUE(source.refresh(&problem, after(path, DrawSource::SettleMs + 100)));
+    EXPECT_EQ(servesTheSecondVersion(), v.taken);
+    EXPECT_EQ(source.drawsOn(day(2010, 3, 6)).size(), 1);
+    EXPECT_TRUE(problem.contains(QString::fromLatin1(v.problem))) << problem.toStdString();
+    EXPECT_EQ(problem.isEmpty(), *v.problem == 0) << problem.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Versions,
+    ::testing::Values(Version{"whole", second, true, ""},
+                      Version{"whole with carriage returns", QByteArray(second).replace("\n", "\r\n"), true, ""},
+                      // The writer paused inside the last line: "...,1,2" of "...,1,23" reads as a draw.
+                      Version{"last line without line feed", second.chopped(1), false, "no line feed"},
+                      Version{"cut inside the last number", second.chopped(2), false, "no line feed"}),
+    [](const ::testing::TestParamInfo<Version> &info) {
+        std::string name;
+        for (const char *p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });

@@ -286,19 +286,24 @@ TEST_F(SiteConnections, IdleAndSlowClientsAreCutOff)
     EXPECT_LT(clock.elapsed(), 1000 + SlackMs);
 }
 
-TEST_F(SiteConnections, BeyondTheCapNewConnectionsAreRefusedAtOnce)
+TEST_F(SiteConnections, BeyondTheCapNewConnectionsAreRefusedAtOnceWhileAllAreAnswering)
 {
-    SiteProcess site(arguments({QStringLiteral("--max-connections"), QStringLiteral("2")}));
+    QTemporaryDir scripts;
+    ASSERT_TRUE(writeFile(scripts.filePath(QStringLiteral("big")), QByteArray(4 * 1024 * 1024, 'k')));
+    SiteProcess site(arguments({QStringLiteral("--max-connections"), QStringLiteral("2"), QStringLiteral("--scripts"),
+                                scripts.path()}));
     ASSERT_TRUE(site.running());
     QTcpSocket a, b;
     for (QTcpSocket *s : {&a, &b}) {
         s->connectToHost(QHostAddress::LocalHost, quint16(site.port()));
         ASSERT_TRUE(s->waitForConnected(5000));
+        s->setReadBufferSize(1024);
     }
-    // The site has taken both before the third arrives.
-    a.write(drawRequest);
+    // Both are busy answering (a large script nobody reads) before the third arrives.
+    const QByteArray scriptRequest = "GET /scripts/big.txt HTTP/1.1\r\nHost: s\r\n\r\n";
+    a.write(scriptRequest);
     ASSERT_TRUE(a.waitForReadyRead(5000));
-    b.write(drawRequest);
+    b.write(scriptRequest);
     ASSERT_TRUE(b.waitForReadyRead(5000));
     const RawExchange third = sendRaw(site.port(), drawRequest, 5000);
     EXPECT_TRUE(third.answer.startsWith("HTTP/1.1 503 ")) << third.answer.toStdString();

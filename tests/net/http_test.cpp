@@ -1,5 +1,6 @@
 // The HTTP client, the update driver and zahlora-site, over real sockets on 127.0.0.1.
 
+#include "../cli/FixtureServer.h"
 #include "../cli/SiteSupport.h"
 
 #include "DrawUpdateRun.h"
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -22,7 +24,10 @@
 #include <gtest/gtest.h>
 
 using namespace zahlora;
+using zahlora::test::FixtureServer;
+using zahlora::test::Script;
 using zahlora::test::SiteProcess;
+using zahlora::test::Step;
 using zahlora::test::writeFile;
 
 namespace {
@@ -118,6 +123,99 @@ TEST(HttpClient, GoesThroughTheProxy)
         << proxy.heads[0].toStdString();
 }
 
+namespace {
+
+// Sets an environment variable for the length of a test.
+class EnvironmentVariable
+{
+public:
+    EnvironmentVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+struct ProxyCase
+{
+    const char *name;
+    const char *httpProxy;     // the environment's http_proxy ("PORT" for the recording server's)
+    const char *noProxy;
+    bool playerProxy;          // the player's setting names the recording server
+    bool viaProxy;
+};
+
+void PrintTo(const ProxyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SystemProxy : public ::testing::TestWithParam<ProxyCase>
+{
+};
+
+} // namespace
+
+TEST_P(SystemProxy, IsTakenUnlessThePlayerNamesOne)
+{
+    const ProxyCase &c = GetParam();
+    RecordingServer proxy;
+    RecordingServer other;
+    const QByteArray port = QByteArray::number(proxy.serverPort());
+    const QByteArray otherPort = QByteArray::number(other.serverPort());
+    EnvironmentVariable http("http_proxy", QByteArray(c.httpProxy).replace("OTHER", otherPort).replace("PORT", port));
+    EnvironmentVariable none("no_proxy", c.noProxy);
+    net::HttpClient client;
+    QString error;
+    ASSERT_TRUE(client.setProxy(c.playerProxy ? net::ProxySetting{QStringLiteral("127.0.0.1"), QString::fromLatin1(port)}
+                                              : net::ProxySetting{},
+                                &error));
+    const net::HttpResult r = fetch(client, QUrl(QStringLiteral("http://draws.example.invalid/zahlen/lotto_neu.asp?Datum=20100313")));
+    EXPECT_EQ(r.answered, c.viaProxy) << r.error.toStdString();
+    ASSERT_EQ(proxy.heads.size(), c.viaProxy ? 1 : 0);
+    EXPECT_TRUE(other.heads.isEmpty()) << "the player's proxy goes before the system's";
+    if (c.viaProxy) {
+        EXPECT_TRUE(proxy.heads[0].startsWith("GET http://draws.example.invalid/zahlen/lotto_neu.asp?Datum=20100313 HTTP/1.1"))
+            << proxy.heads[0].toStdString();
+    }
+
+    // This machine is reached directly whatever the system's proxy (the player's goes for all).
+    if (c.playerProxy)
+        return;
+    RecordingServer local;
+    const net::HttpResult direct = fetch(client, local.url(QStringLiteral("/here")));
+    EXPECT_TRUE(direct.answered) << direct.error.toStdString();
+    EXPECT_EQ(local.heads.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SystemProxy,
+                         ::testing::Values(ProxyCase{"from the environment", "http://127.0.0.1:PORT", "", false, true},
+                                           ProxyCase{"not for hosts in no_proxy", "http://127.0.0.1:PORT",
+                                                     "localhost,draws.example.invalid", false, false},
+                                           ProxyCase{"none set", "", "", false, false},
+                                           ProxyCase{"the player's setting goes first", "http://127.0.0.1:OTHER", "", true,
+                                                     true}),
+                         [](const ::testing::TestParamInfo<ProxyCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
 TEST(HttpClient, ProxyPortThatIsNotANumber)
 {
     QString error;
@@ -125,8 +223,8 @@ TEST(HttpClient, ProxyPortThatIsNotANumber)
         EXPECT_FALSE(net::ProxySetting({QStringLiteral("proxy.local"), QString::fromLatin1(port)}).toProxy(&error)) << port;
         EXPECT_TRUE(error.contains(QStringLiteral("proxy port")));
     }
-    EXPECT_EQ(net::ProxySetting({QString(), QStringLiteral("80a")}).toProxy(&error)->type(), QNetworkProxy::NoProxy)
-        << "without a host the port does not matter";
+    EXPECT_EQ(net::ProxySetting({QString(), QStringLiteral("80a")}).toProxy(&error)->type(), QNetworkProxy::DefaultProxy)
+        << "without a host the port does not matter: the system's proxy is used";
 }
 
 TEST(HttpClient, ClosedPortIsNoAnswer)
@@ -345,3 +443,81 @@ TEST_F(Driver, UnreachableSiteAtStartUpIsOnlyAStatus)
 }
 
 } // namespace
+
+namespace {
+
+// How a scripted site answers the dates of an update, and how many connections that takes.
+struct Reuse
+{
+    const char *name;
+    std::function<Script(int answer, const QByteArray &body)> answer;   // the n-th answer (from 0)
+    std::function<int(int requests)> connections;
+};
+
+void PrintTo(const Reuse &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray answerHead(const QByteArray &version, const QByteArray &body, const QByteArray &more = {})
+{
+    return version + " 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"
+           + more + "\r\n" + body;
+}
+
+class Reuses : public Driver, public ::testing::WithParamInterface<Reuse>
+{
+};
+
+} // namespace
+
+TEST_P(Reuses, AnUpdateOfAYearKeepsItsConnection)
+{
+    const Reuse &c = GetParam();
+    std::atomic<int> answered = 0;
+    FixtureServer server([&](const QByteArray &head) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Datum=([0-9]{8})")).match(QString::fromLatin1(head));
+        const QByteArray body = m.captured(1).toLatin1() + ",1,2,3,4,5,6,7,8;123456\n";
+        return c.answer(answered++, body);
+    });
+    DrawRecord first;
+    first.date = drawdate::fromDate(QDate(2009, 12, 30));
+    first.numbers = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(DrawFile(drawFile()).rewrite({first}));
+    net::DrawUpdateRun r(std::make_unique<DrawUpdate>(drawFile(), QDate(2010, 12, 31), QDate(), DrawUpdate::Origin::OnDemand),
+                         &client, QString::fromLatin1(server.url()), {});
+    const UpdateEnd end = run(r);
+    EXPECT_FALSE(end.failed);
+    const int requests = int(server.requests().size());
+    EXPECT_GT(requests, 100) << "a year of dates";
+    EXPECT_EQ(end.requests, requests);
+    EXPECT_EQ(end.stored, requests);
+    EXPECT_EQ(server.connections(), c.connections(requests));
+    EXPECT_EQ(client.connectionsOpened(), c.connections(requests));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reuses,
+    ::testing::Values(
+        Reuse{"kept", [](int, const QByteArray &body) { return Script{Step::send(answerHead("HTTP/1.1", body))}; },
+              [](int) { return 1; }},
+        // Every tenth answer ends its connection: the client opens the next one.
+        Reuse{"closed by the site now and then",
+              [](int n, const QByteArray &body) {
+                  return n % 10 == 9 ? Script{Step::send(answerHead("HTTP/1.1", body, "Connection: close\r\n")), Step::close()}
+                                     : Script{Step::send(answerHead("HTTP/1.1", body))};
+              },
+              [](int requests) { return (requests + 9) / 10; }},
+        // The site drops each connection after its answer without saying so: the request goes
+        // again on a new connection, and nothing is lost.
+        Reuse{"dropped silently",
+              [](int, const QByteArray &body) { return Script{Step::send(answerHead("HTTP/1.1", body)), Step::close()}; },
+              [](int requests) { return requests; }},
+        Reuse{"HTTP/1.0", [](int, const QByteArray &body) { return Script{Step::send(answerHead("HTTP/1.0", body)), Step::close()}; },
+              [](int requests) { return requests; }}),
+    [](const ::testing::TestParamInfo<Reuse> &info) {
+        std::string name;
+        for (const char *p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });

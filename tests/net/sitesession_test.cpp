@@ -4,6 +4,8 @@
 
 #include "SiteSession.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,9 +24,12 @@ struct Exchange
     bool closing = false;
 };
 
+const QByteArray fixedDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+
 Exchange run(const QByteArray &input, bool byteByByte = false)
 {
     SiteSession session(echo);
+    session.setDateSource([] { return fixedDate; });
     if (byteByByte) {
         for (char c : input)
             if (session.room() > 0)
@@ -115,6 +120,8 @@ TEST_P(Requests, GetTheirAnswer)
         EXPECT_TRUE(e.output.startsWith(QByteArray(c.statusLine) + "\r\n")) << byByte << ": " << e.output.left(200).toStdString();
         EXPECT_EQ(e.closing, c.closes) << byByte;
         EXPECT_TRUE(e.output.contains(c.contains)) << byByte << ": " << e.output.left(300).toStdString();
+        // Every answer says when it was made.
+        EXPECT_EQ(e.output.count("\r\nDate: " + fixedDate + "\r\n"), e.output.count("Server: zahlora-site\r\n")) << byByte;
         // One answer per request, and none after the connection is to close.
         if (c.closes) {
             EXPECT_EQ(e.output.count("Server: zahlora-site\r\n"), 1) << byByte;
@@ -174,3 +181,92 @@ TEST(SiteSession, AfterTheEndNothingMoreIsTaken)
     session.receive("GET /more HTTP/1.1\r\nHost: s\r\n\r\n");
     EXPECT_EQ(session.pendingOutput(), before);
 }
+
+namespace {
+
+// A body from a file of `size` bytes; `announced` is the length the answer gives it.
+struct FileCase
+{
+    const char *name;
+    QByteArray requests;
+    qint64 size;
+    qint64 announced;
+    qint64 bodyBytes;   // of the file answer, as sent
+    int answers;
+    bool closing;
+};
+
+void PrintTo(const FileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FileBodies : public ::testing::TestWithParam<FileCase>
+{
+};
+
+} // namespace
+
+TEST_P(FileBodies, AreSentInPiecesAndNeverHeldWhole)
+{
+    const FileCase &c = GetParam();
+    QByteArray content(c.size, '\0');
+    for (qint64 i = 0; i < c.size; ++i)
+        content[i] = char('a' + i % 26);
+    SiteSession session([&](const SiteRequest &request) {
+        SiteResponse r;
+        if (request.path == "/file") {
+            auto buffer = std::make_shared<QBuffer>();
+            buffer->setData(content);
+            buffer->open(QIODevice::ReadOnly);
+            r.file = buffer;
+            r.fileLength = c.announced;
+        } else {
+            r.body = "small";
+        }
+        return r;
+    });
+    session.receive(c.requests);
+    EXPECT_GE(session.pendingOutput(), c.requests.startsWith("HEAD") ? 0 : qMin(c.size, c.announced));
+    EXPECT_LT(session.heldOutput(), 1024) << "the file is not copied into memory";
+
+    // The peer takes 16 KiB at a time: the session never holds more than a piece besides heads.
+    QByteArray out;
+    for (int i = 0; i < 10000 && session.pendingOutput() > 0; ++i) {
+        out += session.takeOutput(16 * 1024);
+        session.pump();
+        EXPECT_LT(session.heldOutput(), 2048);
+    }
+    EXPECT_EQ(out.count("HTTP/1.1 200 OK\r\n"), c.answers);
+    EXPECT_EQ(session.closing(), c.closing);
+    EXPECT_TRUE(out.contains("Content-Length: " + QByteArray::number(c.announced) + "\r\n")) << out.left(300).toStdString();
+    const qsizetype body = out.indexOf("\r\n\r\n") + 4;
+    EXPECT_EQ(out.mid(body, c.bodyBytes), content.left(c.bodyBytes));
+    // An answer after the file's comes after all of its body.
+    if (c.answers == 2) {
+        EXPECT_EQ(out.indexOf("HTTP/1.1 200 OK\r\n", body), body + c.bodyBytes);
+        EXPECT_TRUE(out.endsWith("small"));
+    } else {
+        EXPECT_EQ(out.size(), body + c.bodyBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileBodies,
+    ::testing::Values(
+        FileCase{"four megabytes", "GET /file HTTP/1.1\r\nHost: s\r\n\r\n", 4 << 20, 4 << 20, 4 << 20, 1, false},
+        FileCase{"followed by another request",
+                 "GET /file HTTP/1.1\r\nHost: s\r\n\r\nGET /small HTTP/1.1\r\nHost: s\r\n\r\n", 300000, 300000, 300000, 2,
+                 false},
+        FileCase{"head only", "HEAD /file HTTP/1.1\r\nHost: s\r\n\r\n", 300000, 300000, 0, 1, false},
+        FileCase{"empty file", "GET /file HTTP/1.1\r\nHost: s\r\n\r\n", 0, 0, 0, 1, false},
+        // The file became shorter after it was opened: the answer is cut, and nothing follows it.
+        FileCase{"file shorter than announced",
+                 "GET /file HTTP/1.1\r\nHost: s\r\n\r\nGET /small HTTP/1.1\r\nHost: s\r\n\r\n", 100000, 200000, 100000, 1,
+                 true}),
+    [](const ::testing::TestParamInfo<FileCase> &info) {
+        std::string name;
+        for (const char *p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
