@@ -289,5 +289,5 @@ Importar sorteos
 Importado: %1 sorteos nuevos, %2 reemplazados.
 La importación se ha deshecho.
 La importación ya no se puede deshacer: los sorteos han cambiado desde entonces.
-Archivos de resultados (*.csv *.txt);;Todos los archivos (*)
+Archivos de resultados (*.csv *.CSV *.txt *.tsv)
 El archivo no trae ningún sorteo nuevo.

@@ -35,7 +35,7 @@ void ResultsImport::importFile()
     const MessageTable m = m_context.messages();
     const QString path = Dialogs::openFileName(m_context.window(), m.message(message::importCaption, QStringLiteral("Ziehungen importieren")),
                                                m_context.readerFolder(),
-                                               m.message(message::importFilter, QStringLiteral("Ergebnisdateien (*.csv *.txt);;Alle Dateien (*)")));
+                                               m.message(message::importFilter, QStringLiteral("Ergebnisdateien (*.csv *.CSV *.txt *.tsv)")));
     if (!path.isEmpty())
         importFile(path);
 }

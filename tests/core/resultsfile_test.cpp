@@ -97,7 +97,9 @@ TEST_P(Refusals, AreRefusedWithTheReason)
     const resultsfile::Parsed parsed = resultsfile::parse(QByteArray(GetParam().text));
     ASSERT_TRUE(parsed.refusal);
     EXPECT_TRUE(parsed.refusal->contains(QString::fromUtf8(GetParam().reason))) << parsed.refusal->toStdString();
+    // Refused as a whole: no draw (nor its line) read before the refusal stays.
     EXPECT_TRUE(parsed.draws.isEmpty());
+    EXPECT_TRUE(parsed.lineOfDraw.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

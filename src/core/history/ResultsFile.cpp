@@ -335,6 +335,8 @@ Parsed parse(const QByteArray &bytes, const MessageTable &messages)
                 // Seven main numbers and two supplementary ones: another lottery.
                 out.refusal = text(messages, otherLotterySeven).arg(lineNumber);
                 out.draws.clear();
+                out.lineOfDraw.clear();
+                out.bad.clear();
                 return out;
             }
             if (numbers.size() < 8) {
@@ -347,6 +349,8 @@ Parsed parse(const QByteArray &bytes, const MessageTable &messages)
             if (v > 45) {
                 out.refusal = text(messages, otherLotteryOver45).arg(lineNumber).arg(v);
                 out.draws.clear();
+                out.lineOfDraw.clear();
+                out.bad.clear();
                 return out;
             }
 
