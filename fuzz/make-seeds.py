@@ -63,6 +63,14 @@ seed("csvimport", "crlf-bom.csv", "\ufeff" + text.replace("\n", "\r\n"))
 seed("csvimport", "bad-line.csv", text.replace(",".join(rows[10]), "2001-02-30,1,2,3,4,5,46,7"))
 seed("csvimport", "header-only.csv", ",".join(header) + "\n")
 
+# Results files as players download them, merged into a stored history.
+seed("resultsfile", "own-export.csv", text)
+seed("resultsfile", "named.csv", "Draw number,Draw date,Winning Number 1,Winning Number 2,Winning Number 3,"
+     "Winning Number 4,Winning Number 5,Winning Number 6,Supplementary Number 1,Supplementary Number 2\r\n"
+     "4624,20/12/2025,5,12,19,22,30,45,41,2\r\n4626,27/12/2025,3,11,19,27,35,43,8,40\r\n")
+seed("resultsfile", "positional.txt", "20251220;5;12;19;22;30;45;41;2\n\"27.12.2025\";3;11;19;27;35;43;8;40\n")
+seed("resultsfile", "seven.csv", "2025-12-23,1,2,3,4,5,6,7,8,9\n")
+
 # Tip files: the first byte chooses the locks.
 seed("tipfile", "sheet.tlt", b"\x05" + b"5,12,19,30,41,44\r\n3,9,17,25,33,41\r\n,,,,,\r\n1,2,3,4,5,6:comment\r\n")
 seed("tipfile", "odd.tlt", b"\x00" + b"7,x,9,10,11,12\n46,0,-1,+5,07,45\r1,2,3\r\n\r\n")

@@ -139,4 +139,30 @@ kill "$window_pid"
 wait "$window_pid" 2>/dev/null || true
 window_pid=""
 
+# ---- A first start on a German desktop, an import and the shipped history's check -------------
+# (its own home: the first start is the one that takes the desktop's language)
+step "a first start on a German desktop, an import of a results file, verify"
+dehome=$work/home-de
+install -d -o nobody -g nogroup -m 700 "$dehome" "$dehome/run"
+as_german() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i HOME="$dehome" XDG_RUNTIME_DIR="$dehome/run" PATH=/usr/bin:/bin LANG=de_DE.UTF-8 "$@"
+}
+printf '3,9,17,24,31,40\r\n' >"$dehome/tips.tlt"
+chown nobody:nogroup "$dehome/tips.tlt"
+as_german env QT_QPA_PLATFORM=offscreen timeout 120 "$bin/zahlora" D "$dehome/tips.tlt" >/dev/null 2>&1 ||
+    fail "the window's first start on a German desktop did not end"
+grep -q '^Sprache=int:0$' "$dehome/.config/Tessmar/settings.conf" ||
+    fail "a first start on a German desktop did not take German: $(grep Sprache "$dehome/.config/Tessmar/settings.conf")"
+out=$(as_german "$bin/zahlora-cli" verify) || fail "verify finds faults in the installed history: $out"
+printf 'Draw number,Draw date,Winning Number 1,Winning Number 2,Winning Number 3,Winning Number 4,Winning Number 5,Winning Number 6,Supplementary Number 1,Supplementary Number 2\r\n4626,27/12/2025,3,5,20,26,28,40,22,42\r\n4628,03/01/2026,2,9,16,23,30,37,44,1\r\n' \
+    >"$dehome/results.csv"
+chown nobody:nogroup "$dehome/results.csv"
+out=$(as_german "$bin/zahlora-cli" import-csv --merge "$dehome/results.csv") || fail "import-csv --merge failed: $out"
+echo "$out" | grep -q '^Neue Ziehungen: 1$' || fail "the import did not report its new draw in German: $out"
+echo "$out" | grep -q '^Schon gespeichert: 1$' || fail "the import did not find the stored draw: $out"
+as_german "$bin/zahlora-cli" info | grep -q '^records: 2054$' || fail "the imported draw is not in the history"
+[ -f "$dehome/.local/share/Tessmar/Zahlora/ZahlenAU.dat.bak" ] || fail "the import kept no ZahlenAU.dat.bak"
+# ---- end of the German first start and the import ---------------------------------------------
+
 step "passed in $(($(date +%s) - started)) s"

@@ -10,6 +10,10 @@ Archivo
 
 Guardar como &texto
 Guardar las apuestas en el archivo de texto Tipp.txt y mostrarlo
+Importar s&orteos…
+Leer un archivo de resultados y añadir los sorteos nuevos a los guardados
+&Deshacer la importación
+Restablecer los sorteos como estaban antes de la última importación
 &Salir
 
 &Actualizar
@@ -602,6 +606,12 @@ https://www.lottobay.example
 
 Activar página de enlace
 Abre el carrito en el navegador mediante una página propia (tipp.htm) cuando no se abre directamente.
+Sitio web de los sorteos:
+La dirección del sitio del que la actualización obtiene los sorteos (http:// o https://)
+
+La dirección del sitio del que la actualización obtiene los sorteos (http:// o https://)
+Comprobar dirección
+Pregunta una vez al sitio por el último sorteo y dice qué respondió
 
 
 Introducir los números del sorteo

@@ -257,3 +257,37 @@ Aciertos		sábado (intervalo del 95 %)		otros sorteos (intervalo del 95 %)
 Esta fecha es la fecha final del cálculo; los sorteos posteriores no se tienen en cuenta.
 %1 es el archivo de sorteos; la página no se guarda encima.
 Vista previa de impresión: %1
+El sitio no tiene sorteos posteriores al %1.
+No es la dirección de un sitio web: empieza por http:// o https:// y nombra un servidor.
+El sitio está accesible; su sorteo más reciente es el del %1.
+El sitio está accesible, pero no tiene el sorteo del %1: sus sorteos terminan antes.
+El sitio responde, pero no con sorteos (pregunta por el %1).
+El sitio responde %1 %2.
+No se puede acceder al sitio: %1.
+Sorteos más recientes tomados del programa instalado: %1.
+sin fecha (yyyy-mm-dd, dd/mm/yyyy, dd.mm.yyyy o yyyymmdd)
+menos de seis números principales y dos complementarios
+«%1» no es un número
+el número %1 aparece dos veces
+la fecha %1 ya está en la línea %2
+no es un sorteo: %1
+El archivo no es de 6 de 45: tiene siete números principales (línea %1).
+El archivo no es de 6 de 45: la línea %1 tiene el número %2, mayor que 45.
+El archivo no contiene ningún sorteo.
+El archivo tiene más de %1 líneas.
+Sorteos nuevos: %1
+Ya guardados: %1
+Distintos del sorteo guardado: %1
+Líneas ilegibles: %1
+%1: guardado %2, en el archivo %3
+Línea %1: %2
+(y %1 más)
+La cabecera (línea %1) no nombra una fecha o no seis números principales y dos complementarios.
+Importar sorteos
+%1 ¿Guardar los sorteos nuevos?
+%1 sorteos guardados difieren del archivo. ¿Reemplazarlos por los del archivo?
+Importado: %1 sorteos nuevos, %2 reemplazados.
+La importación se ha deshecho.
+La importación ya no se puede deshacer: los sorteos han cambiado desde entonces.
+Archivos de resultados (*.csv *.CSV *.txt *.tsv)
+El archivo no trae ningún sorteo nuevo.

@@ -76,8 +76,7 @@ bool readOptions(CliContext &context, const cli::CommandSpec &command, const cli
         if (!cli::parseLockedRow(value, o.sheet, &error))
             return fail(error);
     }
-    if (parsed.isSet("lang"))
-        o.language = parsed.value("lang");
+    o.language = parsed.isSet("lang") ? parsed.value("lang") : context.languageCode;
     return true;
 }
 

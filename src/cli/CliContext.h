@@ -17,6 +17,9 @@ struct CliContext
     // Where read-only data ("land/meldungen.txt.de") is looked up after Home (programhome::Home).
     QStringList dataFolders = {};
     QString homeMode = {};   // "given", "portable" or "per-user"
+    // The language of what the commands print from the message table when no --lang is given:
+    // the stored choice, else the desktop's ("de", "en", "fr", "sp", "id", "ru").
+    QString languageCode = QStringLiteral("de");
 
     QString drawFilePath() const;
     // The first of Home and dataFolders that holds `relative`; the path in Home when none does.

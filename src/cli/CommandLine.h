@@ -47,7 +47,7 @@ inline const OptionSpec todayOption{"today", "DATE", "the clock's date, yyyy-mm-
 inline const OptionSpec requestDeadlineOption{
     "deadline", "SECONDS", "the deadline of each request, redirects included, 1..3600 (default: the setting DeadlineSpin, 30 s)"};
 inline const OptionSpec storeOption{"store", "FILE", "the settings store to read (default: the user's)"};
-inline const OptionSpec reportLanguageOption{"lang", "CODE", "language of the report's messages (default: de)", false, false,
+inline const OptionSpec reportLanguageOption{"lang", "CODE", "language of the report's messages (default: the stored language, else the desktop's)", false, false,
                                              "de en fr sp id ru"};
 
 // The arguments of one command as its table reads them.

@@ -4,6 +4,8 @@
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 #include "history/DrawWindow.h"
+#include "history/ResultsFile.h"
+#include "i18n/LanguageFiles.h"
 #include "files/AtomicFile.h"
 #include "files/InputFile.h"
 
@@ -26,11 +28,21 @@ const cli::CommandSpec homeSpec{
     {}};
 
 const cli::CommandSpec importCsvSpec{
-    "import-csv", "FILE", 1, 1, "replace the draw file with the draws of a CSV file",
+    "import-csv", "FILE", 1, 1, "replace the draw file with a CSV's draws, or merge a results file (--merge)",
     "Replaces the draw file with the draws of a CSV file (header date,n1,n2,n3,n4,n5,n6,s1,s2, optionally "
     "d1..d6 with the Super 66 digits). A CSV with a bad line or without any draw is refused with the "
-    "line's number, and nothing is written.",
-    {}, true};
+    "line's number, and nothing is written.\n\n"
+    "With --merge FILE is a results file as a player downloads it (a header row or none; dates yyyy-mm-dd, "
+    "dd/mm/yyyy, dd.mm.yyyy or yyyymmdd; six main and two supplementary numbers in named or positional "
+    "columns; an optional draw-number column). It prints what it found (new draws, draws equal to stored ones, "
+    "draws that differ from the stored draw of their date, lines it could not read with their numbers) and "
+    "stores the new draws in date order; differing stored draws stay unless --replace-differing is given. The "
+    "draw file as it was is kept as ZahlenAU.dat.bak. A file of another lottery (seven main numbers, numbers "
+    "over 45) is refused (exit code 1). --dry-run only prints.",
+    {{"merge", nullptr, "merge a results file into the draw file instead of replacing it"},
+     {"replace-differing", nullptr, "with --merge: the file's draws replace stored draws of the same date that differ"},
+     {"dry-run", nullptr, "with --merge: print what the merge would do, write nothing"}},
+    true};
 
 const cli::CommandSpec exportCsvSpec{
     "export-csv", "[FILE]", 0, 1, "write the draw file as CSV (to standard output without FILE)",
@@ -89,18 +101,64 @@ int runInfo(CliContext &context, const QStringList &arguments)
     return 0;
 }
 
+namespace {
+
+// import-csv --merge: a results file merged into the draw file.
+int mergeResultsFile(CliContext &context, const QString &path, const QByteArray &bytes, bool replace, bool dryRun)
+{
+    QString error;
+    const auto loaded = language::loadMessages(context.dataFile(QStringLiteral("land/meldungen.txt.") + context.languageCode), &error);
+    const MessageTable messages = loaded.value_or(MessageTable());
+    const resultsfile::Parsed parsed = resultsfile::parse(bytes, messages);
+    if (parsed.refusal) {
+        context.err << path << ": " << *parsed.refusal << '\n' << "Nothing was written.\n";
+        return 1;
+    }
+    DrawFile file(context.drawFilePath());
+    if (dryRun) {
+        QByteArray stored;
+        if (file.exists()) {
+            const auto contents = file.read();
+            if (!contents) {
+                context.err << file.errorString() << '\n';
+                return 1;
+            }
+            stored = contents->bytes;
+        }
+        for (const QString &line : resultsfile::summary(resultsfile::plan(stored, parsed), messages, 1000))
+            context.out << line << '\n';
+        return 0;
+    }
+    const auto applied = resultsfile::apply(file.path(), parsed, replace, &error, messages);
+    if (!applied) {
+        context.err << error << '\n' << "The draw file was left as it was.\n";
+        return 1;
+    }
+    for (const QString &line : resultsfile::summary(applied->plan, messages, 1000))
+        context.out << line << '\n';
+    context.out << "stored: " << applied->plan.added.size() << ", replaced: " << (replace ? applied->plan.differing.size() : 0)
+                << '\n';
+    return 0;
+}
+
+} // namespace
+
 int runImportCsv(CliContext &context, const QStringList &words)
 {
     cli::ParsedArguments given;
     if (const auto code = cli::readArguments(context, importCsvSpec, words, given))
         return *code;
     const QStringList arguments = given.positional();
+    if (!given.isSet("merge") && (given.isSet("replace-differing") || given.isSet("dry-run")))
+        return cli::usageError(context, importCsvSpec, QStringLiteral("--replace-differing and --dry-run go with --merge."));
     QString reason;
     const auto text = inputfile::read(arguments.first(), inputfile::MaxSize, &reason);
     if (!text) {
         context.err << "Cannot read '" << arguments.first() << "': " << reason << '\n';
         return 1;
     }
+    if (given.isSet("merge"))
+        return mergeResultsFile(context, arguments.first(), *text, given.isSet("replace-differing"), given.isSet("dry-run"));
     const drawcsv::ParseResult parsed = drawcsv::parse(*text);
     if (!parsed.ok()) {
         for (const QString &e : parsed.errors)

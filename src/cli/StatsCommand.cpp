@@ -50,7 +50,7 @@ const cli::CommandSpec statsSpec{
      {"to", "DATE", "end of the statistics window, yyyy-mm-dd (default: today)"},
      {"days", "LIST", "weekdays, any of sat,wed,mon separated by commas, or none (default: all)", false, false,
       "sat wed mon none"},
-     {"lang", "CODE", "language of the titles and labels (default: de)", false, false, "de en fr sp id ru"}},
+     {"lang", "CODE", "language of the titles and labels (default: the stored language, else the desktop's)", false, false, "de en fr sp id ru"}},
     false, kindNames};
 
 int runStats(CliContext &context, const QStringList &arguments)
@@ -86,7 +86,7 @@ int runStats(CliContext &context, const QStringList &arguments)
                     << ": the window would hold no day\n";
         return 2;
     }
-    const QString lang = parser.isSet(langOption) ? parser.value(langOption) : QStringLiteral("de");
+    const QString lang = parser.isSet(langOption) ? parser.value(langOption) : context.languageCode;
     static const QRegularExpression languageCode(QStringLiteral("^[A-Za-z]{1,8}$"));
     if (!languageCode.match(lang).hasMatch()) {
         context.err << "--lang: '" << lang << "' is not a language code\n";

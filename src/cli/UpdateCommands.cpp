@@ -11,6 +11,8 @@
 #include "history/DrawFile.h"
 #include "history/DrawUpdate.h"
 #include "history/HistoryCheck.h"
+#include "history/UpdateOutcome.h"
+#include "i18n/LanguageFiles.h"
 #include "i18n/ShownText.h"
 #include "storage/Settings.h"
 #include "storage/SettingsStore.h"
@@ -85,7 +87,9 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
     net::DrawUpdateRun run(std::make_unique<DrawUpdate>(context.drawFilePath(), o.today, shown, origin), &client, site, proxy);
     QEventLoop loop;
     UpdateEnd result;
-    QObject::connect(&run, &net::DrawUpdateRun::stepped, [&context](const UpdateStep &step) {
+    updateoutcome::Tally tally;
+    QObject::connect(&run, &net::DrawUpdateRun::stepped, [&context, &tally](const UpdateStep &step) {
+        tally.add(step);
         const QString date = step.date.isValid() ? iso(step.date) : QString();
         switch (step.kind) {
         case UpdateStep::Kind::Stored:
@@ -125,6 +129,16 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
         loop.exec();
 
     context.out << "stored: " << result.stored << '\n';
+    // A site that had nothing for many days has stopped short: the history is not current.
+    if (origin != DrawUpdate::Origin::Rebuild && updateoutcome::siteHasNoNewerDraws(tally, result, o.today)) {
+        QString error;
+        const auto messages = language::loadMessages(
+            context.dataFile(QStringLiteral("land/meldungen.txt.") + context.languageCode), &error);
+        context.out << updateoutcome::noDrawsAfterText(result.newestDate, messages.value_or(MessageTable()),
+                                                       language::locale(context.languageCode))
+                    << '\n';
+        return 1;
+    }
     if (origin == DrawUpdate::Origin::Rebuild && result.keptPreviousFile) {
         if (!result.error.isEmpty())
             context.err << result.error << '\n';
@@ -139,7 +153,9 @@ const cli::CommandSpec updateSpec{
     "update", "", 0, 0, "fetch the draws after the newest one from the site (update --help: options)",
     "Asks the site for every draw date after the newest stored draw up to today and appends the draws it "
     "sends: one line per date (\"D: stored N\", \"D: noch nicht da\", \"D: failed CODE REASON\"), then "
-    "\"stored: N\". An answer that does not arrive whole within the deadline, a line that is no draw, or a "
+    "\"stored: N\". When the site answered \"noch nicht da\" for every date and the newest stored draw lies "
+    "more than 10 days back, a last line says that the site has no draws after it (in the stored language, "
+    "else the desktop's) and the exit code is 1. An answer that does not arrive whole within the deadline, a line that is no draw, or a "
     "site that cannot be reached ends the update with exit code 1; what was stored before stays. The site "
     "and the proxy come from the settings store unless --site is given.",
     {cli::siteOption,
@@ -172,7 +188,8 @@ const cli::CommandSpec verifySpec{
     "verify", "", 0, 0, "check the draw file: order, repeated dates, weekdays, missing Saturdays, ranges",
     "Prints \"records: N\", then one finding a line: damaged records, dates out of order or repeated, draws on "
     "a day without a draw, missing Saturdays, numbers out of range, supplementary numbers that repeat each "
-    "other or a main number; exit code 1 when there is any.",
+    "other or a main number; exit code 1 when there is any. A Friday 31 December draw held in place of "
+    "Saturday 1 January is a note (\"note: ...\"), no fault.",
     {}};
 
 int runUpdate(CliContext &context, const QStringList &arguments)
@@ -280,5 +297,5 @@ int runVerify(CliContext &context, const QStringList &arguments)
     const historycheck::Report report = historycheck::check(contents->bytes);
     for (const QString &line : historycheck::summary(report))
         context.out << line << '\n';
-    return report.findings.isEmpty() ? 0 : 1;
+    return report.hasFaults() ? 1 : 0;
 }

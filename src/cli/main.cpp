@@ -3,11 +3,15 @@
 #include "CliContext.h"
 #include "CommandDocs.h"
 
+#include "i18n/DesktopLanguage.h"
 #include "storage/ProgramHome.h"
+#include "storage/Settings.h"
+#include "storage/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -86,6 +90,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     CliContext context{home.folder, out, err, today, home.dataFolders.mid(1), zahlora::programhome::modeName(home.mode)};
+    // The window's language: the stored choice, else the desktop's.
+    const auto stored = zahlora::settings::loadFromFile(zahlora::SettingsStore::defaultFilePath(), today);
+    context.languageCode = zahlora::language::languageCode(zahlora::language::startLanguage(
+        stored.languageStored, zahlora::language::desktopLocaleName(QProcessEnvironment::systemEnvironment())));
     for (const CliCommandEntry &c : cliCommands()) {
         if (name == QLatin1String(c.spec.name)) {
             const int code = c.run(context, positional);

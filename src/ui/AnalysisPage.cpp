@@ -197,7 +197,7 @@ void AnalysisPage::showProgress(const Progress &progress)
 
 void AnalysisPage::writeAndOpen(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_context.home() + name;
+    const QString path = m_context.readerFolder() + name;
     QString error;
     if (!writeReportFile(path, bytes, &error, m_context.messages())) {
         Dialogs::error(m_context.window(), error);

@@ -98,6 +98,7 @@ void DrawUpdatePage::startUpdate(DrawUpdate::Origin origin)
             [this, origin](const UpdateEnd &end) { endUpdate(end, origin); });
     m_pendingMessage.clear();
     m_failure.reset();
+    m_tally = {};
     m_site = site;
     setUpdateControls(true);
     m_run->start();
@@ -121,6 +122,7 @@ void DrawUpdatePage::showStep(const UpdateStep &step)
         m_pendingMessage = shown::line(step.reason);
     if (step.ends)
         m_failure = step;
+    m_tally.add(step);
     // A site that cannot be reached is named, with why and that nothing was lost.
     if (step.kind == UpdateStep::Kind::NoAnswer && !m_pendingMessage.isEmpty())
         m_pendingMessage = shown::line(unreachableText(step));
@@ -156,6 +158,9 @@ QString DrawUpdatePage::endText(const UpdateEnd &end) const
     if (end.stopped)
         return m.message(message::updateStopped, QStringLiteral("Aktualisierung angehalten. Neue Ziehungen: %1."))
             .arg(end.stored);
+    // A site that answered "noch nicht da" for every date of many days has stopped short.
+    if (updateoutcome::siteHasNoNewerDraws(m_tally, end, m_context.today()))
+        return updateoutcome::noDrawsAfterText(end.newestDate, m, locale);
     if (end.stored > 0)
         return m.message(message::updateNewDraws, QStringLiteral("Neue Ziehungen: %1, die neueste vom %2."))
             .arg(QString::number(end.stored), newest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/DrawUpdate.h"
+#include "history/UpdateOutcome.h"
 
 #include <QDate>
 #include <QObject>
@@ -49,6 +50,10 @@ public:
     // until the update ends and is kept when the update stored nothing.
     void rebuildFromChosenDate();
 
+    // The draw file was changed elsewhere (an import): the current draw, the pickers' range and
+    // the check follow it.
+    void historyChanged() { showChangedHistory(); }
+
     // The lines the page shows for the check of the history.
     QStringList checkSummary() const;
     // Shows the check of the history again in the language now chosen.
@@ -83,5 +88,6 @@ private:
     QString m_pendingMessage;      // the box of the running update, shown when it ends
     QString m_site;                // the address the running update asks
     std::optional<zahlora::UpdateStep> m_failure; // the step that ended the running update
+    zahlora::updateoutcome::Tally m_tally;         // the running update's answers
     QString m_resultText;
 };

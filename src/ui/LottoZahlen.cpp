@@ -17,10 +17,12 @@
 #include "PageScaler.h"
 #include "ParameterPage.h"
 #include "ReportNotice.h"
+#include "ResultsImport.h"
 #include "Scriptwahl.h"
 #include "SettingsBinding.h"
 #include "SheetPage.h"
 #include "SheetUndo.h"
+#include "SiteOptions.h"
 #include "SpinEdit.h"
 #include "StatisticsPage.h"
 #include "StatusHints.h"
@@ -30,6 +32,7 @@
 #include "ui_LottoZahlen.h"
 
 #include "history/DrawFile.h"
+#include "i18n/DesktopLanguage.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
 #include "i18n/UserGuide.h"
@@ -51,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcessEnvironment>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
@@ -128,8 +132,12 @@ LottoZahlen::LottoZahlen(StartOptions options, QWidget *parent)
     m_tipFiles = std::make_unique<TipFiles>(*m_context, *m_sheet, *m_draws);
     m_languages = std::make_unique<Languages>(
         *m_context, [this] { return windows(); },
-        [this] { return QList<QLabel *>{m_ui->Label29, m_ui->Label35, m_ui->Label13} + m_sheet->outputLabels(); });
+        [this] {
+            return QList<QLabel *>{m_ui->Label29, m_ui->Label35, m_ui->Label13, m_ui->SiteTryResult} + m_sheet->outputLabels();
+        });
     m_drawUpdates = std::make_unique<DrawUpdatePage>(*m_context, *m_draws, *m_form3);
+    m_siteOptions = std::make_unique<SiteOptions>(*m_context);
+    m_resultsImport = std::make_unique<ResultsImport>(*m_context, *m_drawUpdates);
     m_handover = std::make_unique<HandoverPage>(*m_context, *m_sheet, *m_abgabeForm, *m_tksForm,
                                                 [this] { return settingsFile(); });
     m_analysis = std::make_unique<AnalysisPage>(*m_context, *m_sheet, *m_parameters, *m_statistics, *m_draws,
@@ -209,6 +217,7 @@ void LottoZahlen::showTextsInLanguage()
     m_sheet->showHitsInLanguage();
     m_statistics->redrawInLanguage();
     m_drawUpdates->showCheckInLanguage();
+    m_siteOptions->check();
     m_context->reports().retranslate();
     m_sheet->undo().retranslate();
     const MessageTable m = m_context->messages();
@@ -460,6 +469,8 @@ void LottoZahlen::startUp()
         }
     }
     m_context->setHome(chosen);
+    if (m_options.documentsFolder)
+        m_context->setDocumentsFolder(*m_options.documentsFolder);
     const QString &home = m_context->home();
 
     // 4. The sound is read-only data; the number lists' and scripts' dialogs start where the
@@ -498,9 +509,35 @@ void LottoZahlen::startUp()
     // The sheet as the start-up left it is where its undo history begins.
     m_sheet->undo().reset();
 
+    // A newer package brought draws into the per-user history (programhome::choose): the status
+    // bar says how many, also after the start-up's update has shown its own texts.
+    const QString package = packageNotice(chosen);
+    if (!package.isEmpty()) {
+        m_context->showNotice(package);
+        connect(m_drawUpdates.get(), &DrawUpdatePage::updateFinished, this,
+                [this, package] { m_context->showNotice(package); }, Qt::SingleShotConnection);
+    }
+
     // 12.
     if (m_options.runDrawUpdate)
         updateDraws();
+}
+
+QString LottoZahlen::packageNotice(const programhome::Home &home) const
+{
+    if (!home.packageError.isEmpty())
+        return home.packageError;
+    if (home.packageDraws <= 0)
+        return {};
+    return m_context->messages()
+        .message(message::packageDrawsMerged, QStringLiteral("Neuere Ziehungen aus dem installierten Programm übernommen: %1."))
+        .arg(home.packageDraws);
+}
+
+QString LottoZahlen::desktopLocale() const
+{
+    return m_options.desktopLocale ? *m_options.desktopLocale
+                                   : language::desktopLocaleName(QProcessEnvironment::systemEnvironment());
 }
 
 QString LottoZahlen::settingsFile() const
@@ -524,7 +561,9 @@ bool LottoZahlen::loadSettings()
         // 0..5 applies no language. A load that stopped in group A has no language yet; one that
         // stopped later (group F) still applies the language and the values read before the stop.
         if (!loaded.error || loaded.language) {
-            m_languages->setIndex(loaded.language.value_or(m_languages->index()));
+            // A first start speaks the desktop's language; a stored choice wins.
+            if (loaded.language)
+                m_languages->setIndex(language::startLanguage(loaded.languageStored, desktopLocale()));
             m_languages->select(m_languages->index());
             binding.apply(loaded.values, settings::Group::D, settings::Group::H);
         }

@@ -19,6 +19,8 @@ class AnalysisPage;
 class ComputationController;
 class DrawNavigator;
 class DrawUpdatePage;
+class ResultsImport;
+class SiteOptions;
 class HandoverPage;
 class Languages;
 class LoEingab;
@@ -51,6 +53,12 @@ struct StartOptions
     std::function<QDate()> today;          // empty: the system clock
     bool runDrawUpdate = true;             // the automatic draw update at the end of the start-up
     QString settingsFile;                  // empty: the user's settings store
+    // The desktop's locale ("de_DE.UTF-8"), whose language a first start takes; unset: read
+    // from the environment (LC_ALL, LC_MESSAGES, LANG, LANGUAGE).
+    std::optional<QString> desktopLocale;
+    // The documents folder, where the texts a player reads go in the per-user mode; unset: the
+    // system's.
+    std::optional<QString> documentsFolder;
 };
 
 // The main window (`TForm1`). It owns the form and the dialogs, runs the start-up and the
@@ -86,6 +94,8 @@ public:
     // The status-bar notice that the settings are not saved after a start-up that stopped.
     static QString settingsNotSavedNotice(const zahlora::MessageTable &messages = {});
     QString settingsFile() const;
+    QString desktopLocale() const;
+    QString packageNotice(const zahlora::programhome::Home &home) const;
 
     // The pages of the subsystems.
     MainContext &context() const { return *m_context; }
@@ -97,6 +107,8 @@ public:
     TipFiles &tipFiles() const { return *m_tipFiles; }
     Languages &languages() const { return *m_languages; }
     DrawUpdatePage &drawUpdates() const { return *m_drawUpdates; }
+    SiteOptions &siteOptions() const { return *m_siteOptions; }
+    ResultsImport &resultsImport() const { return *m_resultsImport; }
     HandoverPage &handover() const { return *m_handover; }
     AnalysisPage &analysis() const { return *m_analysis; }
 
@@ -191,6 +203,8 @@ private:
     std::unique_ptr<AnalysisPage> m_analysis;
     std::unique_ptr<StatusHints> m_hints;
     std::unique_ptr<DrawUpdatePage> m_drawUpdates;
+    std::unique_ptr<SiteOptions> m_siteOptions;
+    std::unique_ptr<ResultsImport> m_resultsImport;
 
     QAction *m_about = nullptr;    // "Hilfe" → About; its text comes from the message table
     // The settings as the store held them at start-up and as the window showed them then: the

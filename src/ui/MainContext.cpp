@@ -136,6 +136,16 @@ QString MainContext::dialogFolder() const
     return documents.isEmpty() ? QDir::homePath() + QLatin1Char('/') : documents + QLatin1Char('/');
 }
 
+QString MainContext::readerFolder() const
+{
+    const QString documents = m_documentsFolder ? *m_documentsFolder
+                                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = programhome::readerFolder(m_home, m_homeMode, documents, QDir::homePath());
+    // Made on first use; a folder that cannot be made is reported by the write into it.
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString MainContext::drawFilePath() const
 {
     return m_home + (m_drawFileName.isEmpty() ? DrawFile::defaultFileName() : m_drawFileName);

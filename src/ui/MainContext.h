@@ -45,6 +45,11 @@ public:
     // Where the file dialogs start: Home, or the user's documents folder when Home is the
     // per-user data folder (a folder the user does not look into).
     QString dialogFolder() const;
+    // Where the printout, the reports and saved charts go (programhome::readerFolder): Home, or
+    // "Zahlora" in the documents folder when Home is the per-user data folder, made when missing.
+    QString readerFolder() const;
+    // The documents folder; unset: the system's.
+    void setDocumentsFolder(const QString &folder) { m_documentsFolder = folder; }
     void setDrawFileName(const QString &name) { m_drawFileName = name; }
     QString drawFilePath() const;
     // The draw file's records; on an error the error box shows it and nullopt comes back. Every
@@ -87,6 +92,7 @@ private:
     QString m_home;
     zahlora::programhome::Mode m_homeMode = zahlora::programhome::Mode::Given;
     QStringList m_dataFolders;
+    std::optional<QString> m_documentsFolder;
     QString m_drawFileName;
     QLabel *m_panel0;
     QLabel *m_panel1;

@@ -87,7 +87,7 @@ void StatisticsPage::saveChartPicture()
 {
     const MessageTable m = m_context.messages();
     QString path = Dialogs::saveFileName(m_context.window(), m_savePng->text(),
-                                         m_context.dialogFolder() + QStringLiteral("Diagramm.png"),
+                                         m_context.readerFolder() + QStringLiteral("Diagramm.png"),
                                          m.message(message::filterPng, QStringLiteral("PNG-Bild (*.png)")));
     if (path.isEmpty())
         return;
@@ -102,7 +102,7 @@ void StatisticsPage::saveChartValues()
 {
     const MessageTable m = m_context.messages();
     QString path = Dialogs::saveFileName(m_context.window(), m_saveCsv->text(),
-                                         m_context.dialogFolder() + QStringLiteral("Diagramm.csv"),
+                                         m_context.readerFolder() + QStringLiteral("Diagramm.csv"),
                                          m.message(message::filterCsv, QStringLiteral("CSV-Datei (*.csv)")));
     if (path.isEmpty())
         return;

@@ -107,7 +107,7 @@ void TipFiles::writePrintout()
     }
     form.Memo1->setPlainText(lines->join(QLatin1Char('\n')));
     QString written;
-    if (!printout::write(m_context.home(), *lines, &written, &error, m_context.messages())) {
+    if (!printout::write(m_context.readerFolder(), *lines, &written, &error, m_context.messages())) {
         Dialogs::error(m_context.window(), error);
         return;
     }
@@ -208,7 +208,7 @@ void TipFiles::printSheet()
         QString path = chosen;
         if (path.isEmpty())
             path = Dialogs::saveFileName(&preview, QString(),
-                                         m_context.home() + targetDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".pdf"),
+                                         m_context.readerFolder() + targetDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".pdf"),
                                          m.message(message::printPdfFilter, QStringLiteral("PDF-Dokument (*.pdf)")));
         if (path.isEmpty())
             return;

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,63 @@ INSTANTIATE_TEST_SUITE_P(Cuts, Restore,
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return QString::fromLatin1(info.param).remove(QLatin1Char('-')).prepend(QLatin1Char('D')).toStdString();
                          });
+
+// The site serves only the bundled history: an update long after its last draw says that the site
+// has nothing newer (in the desktop's language) and fails, instead of calling the draws current.
+struct StaleCase
+{
+    const char *name;
+    const char *today;
+    const char *language;   // the desktop's (LANGUAGE)
+    int exitCode;
+    const char *lastLine;
+};
+
+class StaleSite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { site = new SiteProcess({QStringLiteral("--draws"), QStringLiteral(ZAHLORA_HISTORY_CSV)}); }
+    static void TearDownTestSuite()
+    {
+        delete site;
+        site = nullptr;
+    }
+    static SiteProcess *site;
+};
+SiteProcess *StaleSite::site = nullptr;
+
+TEST_F(StaleSite, SaysTheSiteHasNoNewerDraws)
+{
+    static const StaleCase cases[] = {
+        {"German", "2026-12-13", "de", 1, "Die Seite hat keine Ziehungen nach Samstag, 27. Dezember 2025."},
+        {"English", "2026-12-13", "en", 1, "The site has no draws after Saturday, 27 December 2025."},
+        {"ElevenDays", "2026-01-07", "en", 1, "The site has no draws after Saturday, 27 December 2025."},
+        {"TenDaysIsStillCurrent", "2026-01-06", "en", 0, "stored: 0"},
+        {"NothingToAsk", "2025-12-28", "en", 0, "stored: 0"},
+    };
+    ASSERT_TRUE(site->running());
+    for (const StaleCase &c : cases) {
+        QTemporaryDir home;
+        ASSERT_TRUE(writeFile(home.filePath(QStringLiteral("ZahlenAU.dat")), readFile(bundled)));
+        QDir(home.path()).mkdir(QStringLiteral("land"));
+        for (const char *code : {"de", "en"}) {
+            const QString name = QStringLiteral("land/meldungen.txt.") + QLatin1String(code);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZAHLORA_BIN_DIR "/") + name, home.filePath(name)));
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZAHLORA_CLI), args(home, {QStringLiteral("update"), QStringLiteral("--site"), site->address(),
+                                                         QStringLiteral("--today"), QString::fromLatin1(c.today)}));
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.name;
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.name;
+        ASSERT_FALSE(lines.isEmpty()) << c.name;
+        EXPECT_EQ(lines.last(), QString::fromUtf8(c.lastLine)) << c.name;
+        EXPECT_TRUE(readFile(home.filePath(QStringLiteral("ZahlenAU.dat"))) == readFile(bundled)) << c.name;
+    }
+}
 
 class Update : public ::testing::Test
 {
@@ -487,15 +546,38 @@ TEST(Verify, ReportsImplausibleSupplementaryNumbers)
     EXPECT_EQ(r.out, QByteArray("records: 1\nrecord 0 (2010-03-06): supplementary number 3 is also a main number\n"));
 }
 
-TEST(Verify, BundledHistoryHasOnlyItsNewYearsEveDraws)
+// The shipped history passes: its four New Year's Eve Friday draws are notes, no faults.
+TEST(Verify, BundledHistoryPassesWithItsNewYearsEveDrawsAsNotes)
 {
     const CliRun r = cli({QStringLiteral("--home"), QStringLiteral(ZAHLORA_BIN_DIR), QStringLiteral("verify")});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, QByteArray("records: 2053\n"
-                                "record 696 (1999-12-31): draw on a Friday, in place of Saturday 2000-01-01\n"
-                                "record 957 (2004-12-31): draw on a Friday, in place of Saturday 2005-01-01\n"
-                                "record 1270 (2010-12-31): draw on a Friday, in place of Saturday 2011-01-01\n"
-                                "record 1844 (2021-12-31): draw on a Friday, in place of Saturday 2022-01-01\n"));
+                                "note: record 696 (1999-12-31): draw on a Friday, in place of Saturday 2000-01-01\n"
+                                "note: record 957 (2004-12-31): draw on a Friday, in place of Saturday 2005-01-01\n"
+                                "note: record 1270 (2010-12-31): draw on a Friday, in place of Saturday 2011-01-01\n"
+                                "note: record 1844 (2021-12-31): draw on a Friday, in place of Saturday 2022-01-01\n"));
+}
+
+// A Friday that is not New Year's Eve stays a fault beside such a note.
+TEST(Verify, AFridayOtherThanNewYearsEveIsAFault)
+{
+    QTemporaryDir home;
+    for (const char *date : {"2010-12-25", "2010-12-31"}) {
+        const CliRun e = cli(args(home, {QStringLiteral("enter"), QString::fromLatin1(date), QStringLiteral("1"), QStringLiteral("2"),
+                                         QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                         QStringLiteral("7"), QStringLiteral("8")}));
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    }
+    CliRun r = cli(args(home, {QStringLiteral("verify")}));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QByteArray("records: 2\nnote: record 1 (2010-12-31): draw on a Friday, in place of Saturday 2011-01-01\n"));
+    const CliRun e = cli(args(home, {QStringLiteral("enter"), QStringLiteral("2010-12-24"), QStringLiteral("1"), QStringLiteral("2"),
+                                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                     QStringLiteral("7"), QStringLiteral("8")}));
+    ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    r = cli(args(home, {QStringLiteral("verify")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("record 0 (2010-12-24): draw on a Friday\n")) << r.out.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "i18n/DesktopLanguage.h"
 #include "i18n/LanguageFiles.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -193,4 +195,59 @@ TEST(Lookup, TruncatedBaseFileNeverReadsPastTheEnd)
     EXPECT_TRUE(last->hint.isEmpty());
     EXPECT_FALSE(last->charset.has_value());
     EXPECT_FALSE(lookup.find(QStringLiteral("Form1"), QStringLiteral("Label7")));
+}
+
+// The language of a first start, from the desktop's locale.
+struct DesktopCase
+{
+    const char *name;
+    const char *locale;
+    int index;
+};
+
+class DesktopLanguage : public testing::TestWithParam<DesktopCase>
+{};
+
+TEST_P(DesktopLanguage, TakesTheLanguagePart)
+{
+    EXPECT_EQ(languageIndexForLocale(QString::fromUtf8(GetParam().locale)), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DesktopLanguage,
+    testing::Values(DesktopCase{"German", "de_DE.UTF-8", 0}, DesktopCase{"AustrianGerman", "de_AT", 0},
+                    DesktopCase{"SwissGermanEuro", "de_CH.ISO-8859-1@euro", 0}, DesktopCase{"French", "fr_FR.UTF-8", 2},
+                    DesktopCase{"CanadianFrench", "fr_CA", 2}, DesktopCase{"Spanish", "es_ES.UTF-8", 3},
+                    DesktopCase{"MexicanSpanish", "es_MX", 3}, DesktopCase{"Indonesian", "id_ID.UTF-8", 4},
+                    DesktopCase{"Russian", "ru_RU.UTF-8", 5}, DesktopCase{"LanguageOnly", "ru", 5},
+                    DesktopCase{"BcpTag", "de-DE", 0}, DesktopCase{"AustralianEnglish", "en_AU.UTF-8", 1},
+                    DesktopCase{"Dutch", "nl_NL.UTF-8", 1}, DesktopCase{"Turkish", "tr_TR.UTF-8", 1},
+                    DesktopCase{"CLocale", "C.UTF-8", 1}, DesktopCase{"Posix", "POSIX", 1}, DesktopCase{"Empty", "", 1},
+                    DesktopCase{"SpanishCodeOfTheFiles", "sp_SP", 1}),
+    [](const testing::TestParamInfo<DesktopCase> &info) { return std::string(info.param.name); });
+
+TEST(DesktopLanguage, MessagesLocaleOfTheEnvironment)
+{
+    QProcessEnvironment env;
+    EXPECT_EQ(desktopLocaleName(env), QString());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    EXPECT_EQ(desktopLocaleName(env), QStringLiteral("fr_FR.UTF-8"));
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("ru_RU.UTF-8"));
+    EXPECT_EQ(desktopLocaleName(env), QStringLiteral("ru_RU.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    EXPECT_EQ(desktopLocaleName(env), QStringLiteral("de_DE.UTF-8"));
+    // The C locale leaves the choice to LANGUAGE's first entry.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("es:en"));
+    EXPECT_EQ(desktopLocaleName(env), QStringLiteral("es"));
+}
+
+TEST(DesktopLanguage, StoredChoiceWins)
+{
+    EXPECT_EQ(startLanguage(std::nullopt, QStringLiteral("de_DE.UTF-8")), 0);
+    EXPECT_EQ(startLanguage(1, QStringLiteral("de_DE.UTF-8")), 1);
+    EXPECT_EQ(startLanguage(0, QStringLiteral("en_AU.UTF-8")), 0);
+    EXPECT_EQ(startLanguage(7, QStringLiteral("de_DE.UTF-8")), 7);   // an unknown stored index applies none
+    EXPECT_EQ(languageCode(3), QStringLiteral("sp"));
+    EXPECT_EQ(languageCode(9), QStringLiteral("en"));
 }

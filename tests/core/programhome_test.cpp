@@ -6,6 +6,7 @@
 #include "storage/ProgramHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -139,6 +140,65 @@ TEST(HomeChoiceErrors, AnOlderDrawFileIsNotCoveredByTheInstalledOne)
     ASSERT_TRUE(home.ok());
     EXPECT_FALSE(home.copiedDrawFile);
     EXPECT_FALSE(QFileInfo::exists(home.folder + QStringLiteral("ZahlenAU.dat")));
+}
+
+// The texts a player reads go to the documents folder only when Home is the per-user folder.
+TEST(ReaderFolder, DocumentsOnlyForThePerUserHome)
+{
+    const QString home = QStringLiteral("/h/.local/share/Tessmar/Zahlora/");
+    EXPECT_EQ(readerFolder(home, Mode::PerUser, QStringLiteral("/h/Dokumente"), QStringLiteral("/h")),
+              QStringLiteral("/h/Dokumente/Zahlora/"));
+    EXPECT_EQ(readerFolder(home, Mode::PerUser, QString(), QStringLiteral("/h")), QStringLiteral("/h/Zahlora/"));
+    EXPECT_EQ(readerFolder(QStringLiteral("/opt/zahlora"), Mode::Portable, QStringLiteral("/h/Dokumente"), QStringLiteral("/h")),
+              QStringLiteral("/opt/zahlora/"));
+    EXPECT_EQ(readerFolder(QStringLiteral("/tmp/x/"), Mode::Given, QStringLiteral("/h/Dokumente"), QStringLiteral("/h")),
+              QStringLiteral("/tmp/x/"));
+}
+
+// A newer package brings its draws: the installed draws after the per-user history's newest
+// are appended to it once, every stored record staying byte for byte.
+TEST(PackageDraws, NewerInstalledDrawsAreMergedOnce)
+{
+    QTemporaryDir root;
+    QDir().mkpath(root.filePath(QStringLiteral("user")));
+    QDir().mkpath(root.filePath(QStringLiteral("share")));
+    const QString history = root.filePath(QStringLiteral("user/ZahlenAU.dat"));
+    const QString installed = root.filePath(QStringLiteral("share/ZahlenAU.dat"));
+    const QByteArray older = test::draw(2025, 12, 20, {1, 2, 3, 4, 5, 6, 7, 8}).encode()
+                             + test::draw(2025, 12, 27, {3, 11, 19, 27, 35, 43, 8, 40}).encode();
+    // The player's own history has a record no reader takes (kept as it is) and is one draw
+    // behind the package.
+    const QByteArray damaged = test::draw(2025, 12, 24, {1, 1, 3, 4, 5, 6, 7, 8}).encode();
+    test::writeBytes(history, older.left(24) + damaged);
+    test::writeBytes(installed, older + test::draw(2025, 12, 29, {9, 10, 11, 12, 13, 14, 15, 16}).encode());
+
+    Places p;
+    p.programFolder = root.filePath(QStringLiteral("bin"));
+    p.perUserFolder = root.filePath(QStringLiteral("user"));
+    p.dataFolders = {root.filePath(QStringLiteral("share"))};
+    p.writable = [](const QString &) { return false; };
+    Home home = choose(p);
+    ASSERT_TRUE(home.ok()) << home.error.toStdString();
+    EXPECT_FALSE(home.copiedDrawFile);
+    EXPECT_EQ(home.packageDraws, 2);
+    EXPECT_TRUE(home.packageError.isEmpty());
+    QFile f(history);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    f.close();
+    EXPECT_EQ(after.left(48), older.left(24) + damaged);
+    EXPECT_EQ(after.size(), 4 * 24);
+
+    // The next start finds nothing newer.
+    home = choose(p);
+    EXPECT_EQ(home.packageDraws, 0);
+
+    // A history newer than the package (the update ran) takes nothing from it.
+    test::writeBytes(installed, older);
+    QString error;
+    EXPECT_EQ(mergePackageDraws(installed, history, &error), 0);
+    // A missing installed file brings nothing.
+    EXPECT_EQ(mergePackageDraws(root.filePath(QStringLiteral("none.dat")), history, &error), 0);
 }
 
 } // namespace

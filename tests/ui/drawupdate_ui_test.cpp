@@ -5,23 +5,29 @@
 #include "DrawUpdatePage.h"
 #include "LoEingab.h"
 #include "LottoZahlen.h"
+#include "ResultsImport.h"
+#include "SiteOptions.h"
 #include "UiTestSupport.h"
 
 #include "../cli/FixtureServer.h"
 #include "../cli/SiteSupport.h"
 
+#include "handover/SiteAddress.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
+#include "storage/ProgramHome.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +176,181 @@ private slots:
         QVERIFY(waitForUpdate());
         QCOMPARE(m_window->statusText(0),
                  QStringLiteral("Die Ziehungen sind auf dem neuesten Stand (die neueste vom Mittwoch, 7. Januar 2026)."));
+    }
+
+    // A site that has nothing for a month after the newest stored draw has stopped short: the
+    // result says so instead of calling the draws up to date.
+    void siteWithoutNewerDrawsIsNotUpToDate()
+    {
+        QVERIFY(DrawFile(drawFile()).rewrite(siteDraws()));
+        m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, QDate(2026, 2, 10)));
+        m_window->startUp();
+        m_window->languages().select(0);
+        child<QLineEdit>("URLEdit")->setText(m_site->address());
+        child<QLineEdit>("ProxyHostEdit")->clear();
+        child<QPushButton>("BitBtn1")->click();
+        QVERIFY(waitForUpdate());
+        QCOMPARE(stored().size(), siteDraws().size());
+        QCOMPARE(m_window->statusText(0), QStringLiteral("Die Seite hat keine Ziehungen nach Mittwoch, 7. Januar 2026."));
+        QCOMPARE(Dialogs::shown(), QStringList{});
+    }
+
+    // The site address on "Internet-Optionen" is checked as it is typed, and "Adresse prüfen"
+    // asks the site once for the last draw day and says what came back.
+    void siteAddressIsCheckedAndTried()
+    {
+        start(m_site->address());
+        auto *edit = child<QLineEdit>("URLEdit");
+        auto *button = child<QPushButton>("SiteTryButton");
+        auto *result = child<QLabel>("SiteTryResult");
+        // On "Internet-Optionen", with its label.
+        auto *page = child<QWidget>("TabSheet3");
+        child<QTabWidget>("PageControl1")->setCurrentWidget(page);
+        QVERIFY(edit->isVisibleTo(page) && child<QLabel>("TxtURLEdit")->isVisibleTo(page) && button->isVisibleTo(page));
+        QVERIFY(edit->isVisibleTo(m_window.get()));
+        for (const char *bad : {"ftp://example.org/", "http://", "www.example.org", "http//example.org"}) {
+            edit->clear();
+            QTest::keyClicks(edit, QLatin1String(bad));
+            QVERIFY2(!button->isEnabled(), bad);
+            QVERIFY2(result->text().startsWith(QStringLiteral("Keine Adresse einer Web-Seite")), bad);
+        }
+        // An empty field is the shipped address, shown as the field's placeholder.
+        edit->clear();
+        QVERIFY(button->isEnabled());
+        QCOMPARE(result->text(), QString());
+        QCOMPARE(edit->placeholderText(), site::defaultAddress());
+
+        edit->setText(m_site->address());
+        QSignalSpy tried(&m_window->siteOptions(), &SiteOptions::tried);
+        button->click();
+        QVERIFY(tried.wait(20000));
+        QCOMPARE(result->text(), QStringLiteral("Die Seite ist erreichbar; ihre neueste Ziehung ist die vom Mittwoch, 7. Januar 2026."));
+        QCOMPARE(requestsLogged(), 1);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(stored().size(), 3);   // a try stores nothing
+
+        edit->setText(unreachableSite());
+        button->click();
+        QVERIFY(tried.wait(20000));
+        QVERIFY2(result->text().startsWith(QStringLiteral("Die Seite ist nicht erreichbar: ")), qPrintable(result->text()));
+        QCOMPARE(Dialogs::shown(), QStringList{});
+    }
+
+    // A site whose draws end before the last draw day says so.
+    void siteTryOfASiteThatStoppedShort()
+    {
+        m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home, QDate(2026, 2, 10)));
+        m_window->startUp();
+        m_window->languages().select(0);
+        child<QLineEdit>("URLEdit")->setText(m_site->address());
+        QSignalSpy tried(&m_window->siteOptions(), &SiteOptions::tried);
+        child<QPushButton>("SiteTryButton")->click();
+        QVERIFY(tried.wait(20000));
+        QCOMPARE(child<QLabel>("SiteTryResult")->text(),
+                 QStringLiteral("Die Seite ist erreichbar, hat aber die Ziehung vom Montag, 9. Februar 2026 nicht: ihre "
+                                "Ziehungen enden davor."));
+    }
+
+    // A newer package brings its draws into the per-user history at start-up, and the status
+    // bar says how many.
+    void newerPackageBringsItsDraws()
+    {
+        QTemporaryDir share;
+        QVERIFY(DrawFile(share.filePath(QStringLiteral("ZahlenAU.dat"))).rewrite(siteDraws().mid(0, 5)));
+        programhome::Places places;
+        places.programFolder = share.filePath(QStringLiteral("bin"));
+        places.perUserFolder = m_home->path();
+        places.dataFolders = {share.path()};
+        places.writable = [](const QString &) { return false; };
+        const programhome::Home home = programhome::choose(places);
+        QVERIFY(home.ok());
+        StartOptions options = test::startOptions(*m_home, fixedToday);
+        options.home.clear();
+        options.programHome = home;
+        m_window = std::make_unique<LottoZahlen>(options);
+        m_window->startUp();
+        QCOMPARE(isoDates(stored()), isoDates(siteDraws().mid(0, 5)));
+        QCOMPARE(m_window->statusText(1), QStringLiteral("Neuere Ziehungen aus dem installierten Programm übernommen: 2."));
+        QCOMPARE(m_window->drawNavigator().current().position, 4);
+        QCOMPARE(Dialogs::shown(), QStringList{});
+    }
+
+    // "Ziehungen importieren…": what the file holds is shown first, the new draws are stored on
+    // Yes, a differing stored draw stays unless the player replaces it, and "Rückgängig: Import"
+    // brings the draws back as they were.
+    void importMergesAResultsFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("differing draw kept") << false;
+        QTest::newRow("differing draw replaced") << true;
+    }
+    void importMergesAResultsFile()
+    {
+        QFETCH(bool, replace);
+        start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
+        QTemporaryDir dir;
+        const QString results = dir.filePath(QStringLiteral("results.csv"));
+        QFile f(results);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Draw number,Draw date,Winning Number 1,Winning Number 2,Winning Number 3,Winning Number 4,"
+                "Winning Number 5,Winning Number 6,Supplementary Number 1,Supplementary Number 2\r\n"
+                "4630,27/12/2025,3,11,19,27,35,43,8,40\r\n"          // new
+                "4622,20/12/2025,5,12,19,22,30,45,41,2\r\n"          // equal
+                "4621,17/12/2025,10,11,12,13,14,44,16,17\r\n"        // differs
+                "4623,22/12/2025,20,21,22,23,24,25,26,27\r\n"        // new
+                "4624,xx/12/2025,1,2,3,4,5,6,7,8\r\n");              // line 6: unreadable
+        f.close();
+        Dialogs::scriptAnswers({results, QVariant::fromValue(Dialogs::Answer::Yes),
+                                QVariant::fromValue(replace ? Dialogs::Answer::Yes : Dialogs::Answer::No)});
+        m_window->findChild<QAction *>(QStringLiteral("ZiehungenImportieren1"))->trigger();
+
+        const QStringList shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[1].startsWith(QStringLiteral("question: Ziehungen importieren | Neue Ziehungen: 2\nSchon gespeichert: 1\n"
+                                                    "Anders als gespeichert: 1\n2025-12-17: gespeichert 10 11 12 13 14 15 + 16 17, "
+                                                    "in der Datei 10 11 12 13 14 44 + 16 17\nNicht lesbare Zeilen: 1\nZeile 6: ")),
+                 qPrintable(shown[1]));
+        QVERIFY2(shown[2].contains(QStringLiteral("1 gespeicherte Ziehungen weichen von der Datei ab")), qPrintable(shown[2]));
+        QCOMPARE(isoDates(stored()), days("2025-12-13 2025-12-17 2025-12-20 2025-12-22 2025-12-27"));
+        QCOMPARE(int(stored()[1].numbers[5]), replace ? 44 : 15);
+        QCOMPARE(m_window->statusText(0), QStringLiteral("Importiert: 2 neue Ziehungen, %1 ersetzt.").arg(replace ? 1 : 0));
+        QCOMPARE(readBytes(drawFile() + QStringLiteral(".bak")), before);
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 5"));
+
+        auto *undo = m_window->findChild<QAction *>(QStringLiteral("RueckgaengigImport1"));
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(readBytes(drawFile()), before);
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(m_window->statusText(0), QStringLiteral("Der Import ist rückgängig gemacht."));
+    }
+
+    // Answering No stores nothing; a file of another lottery is refused with its reason.
+    void importWrittenOnlyOnYes()
+    {
+        start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
+        QTemporaryDir dir;
+        const QString results = dir.filePath(QStringLiteral("results.csv"));
+        QFile f(results);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("2025-12-27,3,11,19,27,35,43,8,40\n");
+        f.close();
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::No)});
+        m_window->resultsImport().importFile(results);
+        QCOMPARE(readBytes(drawFile()), before);
+        QVERIFY(!QFile::exists(drawFile() + QStringLiteral(".bak")));
+
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("2025-12-27,3,11,19,27,35,43,8,40\n2025-12-30,1,2,3,4,5,6,7,8,9\n");
+        f.close();
+        Dialogs::clearShown();
+        m_window->resultsImport().importFile(results);
+        QCOMPARE(Dialogs::shown(),
+                 QStringList{QStringLiteral("error:  | Die Datei ist keine von 6 aus 45: sie hat sieben Hauptzahlen (Zeile 2).")});
+        QCOMPARE(readBytes(drawFile()), before);
+        QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("RueckgaengigImport1"))->isEnabled());
     }
 
     void stopEndsBeforeTheNextRequest()

@@ -5,6 +5,8 @@
 
 #include "history/DrawFile.h"
 #include "i18n/LanguageFiles.h"
+#include "storage/Settings.h"
+#include "storage/SettingsStore.h"
 
 #include <QAction>
 #include <QDir>
@@ -137,6 +139,43 @@ private slots:
         QCOMPARE(child<QPushButton>("BitBtn4")->text(), english);
         QVERIFY(pages->tabText(0) != QStringLiteral("Lottotipp"));
         QVERIFY(Dialogs::shown().isEmpty());
+    }
+
+    // A first start speaks the desktop's language; a stored choice wins over it.
+    void firstStartTakesTheDesktopLanguage_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<int>("stored");   // -1: no stored language
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("German desktop") << QStringLiteral("de_DE.UTF-8") << -1 << QStringLiteral("Deutsch1");
+        QTest::newRow("Russian desktop") << QStringLiteral("ru_RU.UTF-8") << -1 << QStringLiteral("Russisch1");
+        QTest::newRow("Dutch desktop") << QStringLiteral("nl_NL.UTF-8") << -1 << QStringLiteral("Englisch1");
+        QTest::newRow("no locale") << QString() << -1 << QStringLiteral("Englisch1");
+        QTest::newRow("stored English on a German desktop") << QStringLiteral("de_DE.UTF-8") << 1 << QStringLiteral("Englisch1");
+        QTest::newRow("stored French on a German desktop") << QStringLiteral("de_AT") << 2 << QStringLiteral("Franzsisch1");
+    }
+    void firstStartTakesTheDesktopLanguage()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        test::copyLanguageFiles(*m_home);
+        StartOptions options = test::startOptions(*m_home);
+        options.desktopLocale = desktop;
+        if (stored >= 0) {
+            SettingsStore store(options.settingsFile);
+            store.key(SettingsStore::zahloraKeyPath()).setValue(QStringLiteral("Sprache"), StoredValue::integer(stored));
+            QVERIFY(store.save());
+        }
+        m_window = std::make_unique<LottoZahlen>(options);
+        m_window->startUp();
+        QCOMPARE(checkedLanguage(), checked);
+        if (checked == QLatin1String("Deutsch1"))
+            QCOMPARE(child<QPushButton>("BitBtn4")->text(), QStringLiteral("Tipps be&rechnen"));
+        // The language the start took is the one the window stores.
+        m_window->close();
+        const settings::LoadResult again = settings::loadFromFile(options.settingsFile, QDate(2026, 1, 10));
+        QCOMPARE(again.languageStored.value_or(-1), m_window->languages().index());
     }
 
     void missingBaseFileChangesNothingButTheCheckMark()

@@ -181,6 +181,32 @@ private slots:
         QVERIFY(Dialogs::shown().first().startsWith(QStringLiteral("open url:")));
     }
 
+    // With Home in the per-user data folder the printout goes where the player looks: the folder
+    // "Zahlora" in the documents folder, made on first use; the draw file stays in Home.
+    void perUserPrintoutGoesToTheDocumentsFolder()
+    {
+        QTemporaryDir documents;
+        StartOptions options = test::startOptions(*m_home);
+        programhome::Home home;
+        home.folder = m_home->path() + QLatin1Char('/');
+        home.mode = programhome::Mode::PerUser;
+        home.dataFolders = {home.folder};
+        options.programHome = home;
+        options.documentsFolder = documents.path();
+        m_window = std::make_unique<LottoZahlen>(options);
+        m_window->startUp();
+        m_window->languages().select(0);
+        m_window->sheetPage().setTipSheet(twelveRows());
+        Dialogs::clearShown();
+        child<QAction>("AlsTextSpeichern1")->trigger();
+        const QString written = documents.filePath(QStringLiteral("Zahlora/") + printout::fileName());
+        QVERIFY(QFile::exists(written));
+        QVERIFY(!QFile::exists(m_home->filePath(printout::fileName())));
+        QVERIFY(QFile::exists(drawFile()));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY2(Dialogs::shown().first().contains(written), qPrintable(Dialogs::shown().first()));
+    }
+
     // A PDF asked for under the draw file's name is refused: the draws stay.
     void pdfIsNeverWrittenOverTheDrawFile()
     {

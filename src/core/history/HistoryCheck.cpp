@@ -173,7 +173,7 @@ Report check(const QByteArray &bytes)
 
             const int wd = date.dayOfWeek();
             if (wd == Qt::Tuesday || wd == Qt::Thursday || wd == Qt::Friday) {
-                RecordFinding f(Finding::Kind::OffDay, i, date);
+                RecordFinding f(isStandIn(date) ? Finding::Kind::StandIn : Finding::Kind::OffDay, i, date);
                 f.add(offDay, {}, date);
                 if (isStandIn(date))
                     f.add(standIn, {iso(date.addDays(1))});
@@ -233,8 +233,13 @@ QStringList summary(const Report &report)
 {
     QStringList lines{englishText(recordsWords, {QString::number(report.records)})};
     for (const Finding &f : report.findings)
-        lines << f.text;
+        lines << (f.isFault() ? f.text : QStringLiteral("note: ") + f.text);
     return lines;
+}
+
+bool Report::hasFaults() const
+{
+    return std::any_of(findings.begin(), findings.end(), [](const Finding &f) { return f.isFault(); });
 }
 
 QStringList summary(const Report &report, const MessageTable &messages, const QLocale &locale)

@@ -23,6 +23,8 @@ struct Finding
         MissingSaturday,  // a Saturday between the first and the last draw without its draw
         OutOfRange,       // a number outside 1..45, a digit over 9
         Implausible,      // the two supplementary numbers alike, or one equal to a main number
+        StandIn,          // a note, no fault: a Friday 31 December draw held in place of a
+                          // Saturday 1 January
     };
     Kind kind;
     QString text;         // one line, e.g. "record 1234 (2010-12-31): draw on a Friday"
@@ -41,20 +43,26 @@ struct Finding
     QVector<Piece> pieces;
 
     QString localText(const MessageTable &messages, const QLocale &locale) const;
+    // Everything but a note is a fault of the history.
+    bool isFault() const { return kind != Kind::StandIn; }
 };
 
 struct Report
 {
     qint64 records = 0;
     QVector<Finding> findings;
+
+    // The history has a fault (notes alone are none).
+    bool hasFaults() const;
 };
 
 // Checks the bytes of a draw file. A Friday 31 December draw stands in for Saturday 1 January:
-// it is reported as such, and that Saturday does not count as missing. A Sunday draw counts as
+// it is reported as a note (no fault), and that Saturday does not count as missing. A Sunday draw counts as
 // the Saturday draw.
 Report check(const QByteArray &drawFileBytes);
 
-// The summary as zahlora-cli verify prints it: "records: N", then one finding a line.
+// The summary as zahlora-cli verify prints it: "records: N", then one finding a line; a note
+// begins with "note: ".
 QStringList summary(const Report &report);
 // The same in the words of the window's language, as the database page shows it.
 QStringList summary(const Report &report, const MessageTable &messages, const QLocale &locale);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace zahlora::programhome {
@@ -65,7 +67,51 @@ bool copyInstalledDrawFile(Home &home)
     return true;
 }
 
+// The first installed draw file of the data folders after Home; empty when there is none.
+QString installedDrawFile(const Home &home)
+{
+    for (const QString &folder : home.dataFolders.mid(1))
+        if (QFileInfo(folder + DrawFile::defaultFileName()).isFile())
+            return folder + DrawFile::defaultFileName();
+    return {};
+}
+
 } // namespace
+
+std::optional<int> mergePackageDraws(const QString &installed, const QString &history, QString *error)
+{
+    DrawFile source(installed);
+    const auto offered = source.readAll();
+    if (!offered || offered->isEmpty())
+        return 0;
+    DrawFile target(history);
+    if (!target.exists())
+        return 0;
+    const auto lock = target.lockForChange();
+    if (!lock) {
+        *error = target.errorString();
+        return std::nullopt;
+    }
+    const auto stored = target.readAll();
+    if (!stored) {
+        *error = target.errorString();
+        return std::nullopt;
+    }
+    double newest = 0.0;
+    for (const DrawRecord &r : *stored)
+        newest = std::max(newest, r.date);
+    QVector<DrawRecord> newer;
+    for (const DrawRecord &r : *offered)
+        if (r.date > newest && (newer.isEmpty() || r.date > newer.last().date))
+            newer.append(r);
+    if (newer.isEmpty())
+        return 0;
+    if (!target.append(newer)) {
+        *error = target.errorString();
+        return std::nullopt;
+    }
+    return int(newer.size());
+}
 
 QString Home::dataFile(const QString &relative) const
 {
@@ -129,9 +175,26 @@ Home choose(const Places &places)
         if (!home.dataFolders.contains(f))
             home.dataFolders << f;
     }
-    if (home.mode == Mode::PerUser && !copyInstalledDrawFile(home))
+    if (home.mode == Mode::PerUser && !copyInstalledDrawFile(home)) {
         home.folder.clear();
+        return home;
+    }
+    // A newer package brings its draws into a history that an older one started.
+    if (home.mode == Mode::PerUser && !home.copiedDrawFile) {
+        const QString installed = installedDrawFile(home);
+        if (!installed.isEmpty())
+            home.packageDraws = mergePackageDraws(installed, home.folder + DrawFile::defaultFileName(), &home.packageError).value_or(0);
+    }
     return home;
+}
+
+QString readerFolder(const QString &home, Mode mode, const QString &documentsFolder, const QString &homeFolder)
+{
+    auto slashed = [](QString folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); };
+    if (mode != Mode::PerUser)
+        return slashed(home);
+    const QString base = documentsFolder.isEmpty() ? homeFolder : documentsFolder;
+    return slashed(slashed(base) + QStringLiteral("Zahlora"));
 }
 
 QString modeName(Mode mode)

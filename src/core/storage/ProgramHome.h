@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace zahlora::programhome {
 
@@ -46,6 +47,11 @@ struct Home
     Mode mode = Mode::Portable;
     QStringList dataFolders;        // Home first, then Places::dataFolders (each ending in '/')
     bool copiedDrawFile = false;    // this start gave the per-user folder the installed draw file
+    // Draws of the installed draw file newer than the per-user history's newest, which this start
+    // appended to it (a newer package brings its draws); packageError says why that failed (the
+    // history then stays as it was).
+    int packageDraws = 0;
+    QString packageError;
     QString error;                  // why no Home could be had (a --home folder that is missing,
                                     // a per-user folder that cannot be made)
 
@@ -65,8 +71,21 @@ QString perUserFolder();
 
 // Chooses Home as described above. In the per-user mode a folder without a draw file (and
 // without an older "Zahlen.dat") gets a copy of the first installed draw file found in the data
-// folders, under the draw file's lock, so that two first starts copy it once.
+// folders, under the draw file's lock, so that two first starts copy it once; a folder with one
+// gets the installed draws that are newer than its newest (mergePackageDraws).
 Home choose(const Places &places);
+
+// Appends the draws of `installed` dated after the newest draw of `history` to `history`, in
+// date order, under its lock; every record already there stays byte for byte. Returns how many;
+// a missing or unreadable installed file adds none. nullopt with *error when the history cannot
+// be read or written.
+std::optional<int> mergePackageDraws(const QString &installed, const QString &history, QString *error);
+
+// Where the texts a player reads go (the printout "Tipp.txt", the reports "Test.txt", "Test.rtf",
+// "Filter.txt", saved charts): with Home in the per-user data folder, a folder the player does
+// not look into, the folder "Zahlora" in the documents folder (in the home folder when there is
+// no documents folder); otherwise Home itself. Ends in '/'.
+QString readerFolder(const QString &home, Mode mode, const QString &documentsFolder, const QString &homeFolder);
 
 // "portable", "per-user", "given": how zahlora-cli names the mode.
 QString modeName(Mode mode);

@@ -237,6 +237,8 @@ LoadResult load(const SettingsKey &key, const QDate &today)
     // 4. Group C, then 5. the language.
     loader.guardedGroup(Group::C);
     r.language = r.values.value(QStringLiteral("Sprache")).toInt();
+    if (const StoredValue *stored = key.value(QStringLiteral("Sprache")); stored && stored->isInteger())
+        r.languageStored = r.language;
 
     // 6., 7. Groups D and E.
     loader.guardedGroup(Group::D);

@@ -56,6 +56,9 @@ struct LoadResult
     // The language index to apply after group C (any index outside 0..5 applies no language);
     // empty when the load stopped before.
     std::optional<int> language;
+    // The language index as the store held it; empty on a first start (or when the value could
+    // not be read), when the desktop's language is taken instead.
+    std::optional<int> languageStored;
 
     bool sortieren = false;      // the sheet evaluation is enabled (load step 9 was reached)
     int laufMax = 100000;        // maximum computation runs after the load
