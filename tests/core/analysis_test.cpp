@@ -7,6 +7,7 @@
 
 #include "analysis/Backtest.h"
 #include "analysis/ChanceBaseline.h"
+#include "analysis/DrawIndex.h"
 #include "analysis/FilterCost.h"
 #include "analysis/Replay.h"
 #include "generation/AcceptanceChecks.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace zahlora;
@@ -564,6 +566,57 @@ INSTANTIATE_TEST_SUITE_P(Table, ReplayAsAScanPerRound,
                                          ReplayScanCase{"six", 6, 0}, ReplayScanCase{"seven", 7, 0},
                                          ReplayScanCase{"four_no_at_fifth", 4, 5}, ReplayScanCase{"six_no_at_second", 6, 2}),
                          [](const testing::TestParamInfo<ReplayScanCase> &info) { return std::string(info.param.name); });
+
+// The indexes behind the rounds, against the walks they replace: the first record on or after a
+// date in a file out of date order with a date that is no number, and the main numbers shared
+// with every draw of a set that holds damaged records (a number twice, a 0, a number above 45).
+TEST(DrawIndex, AnswersAsTheWalkOverEveryRecord)
+{
+    std::mt19937 random(2468);
+    QVector<DrawRecord> records;
+    for (int i = 0; i < 400; ++i) {
+        DrawRecord r;
+        r.date = drawdate::fromDate(QDate(2000, 1, 1).addDays(static_cast<int>(random() % 3000)));
+        for (quint8 &n : r.numbers)
+            n = static_cast<quint8>(random() % 45 + 1);
+        if (i % 17 == 3)
+            r.numbers[2] = 0;
+        if (i % 19 == 5)
+            r.numbers[4] = 60;
+        records.append(r);
+    }
+    records[7].date = std::numeric_limits<double>::quiet_NaN();
+    const FirstOnOrAfter lookup(records);
+    for (int d = -5; d < 3010; d += 7)
+        ASSERT_EQ(lookup(QDate(2000, 1, 1).addDays(d)), navigation::indexForDate(records, QDate(2000, 1, 1).addDays(d))) << d;
+    EXPECT_EQ(lookup(QDate()), navigation::indexForDate(records, QDate()));
+    EXPECT_EQ(FirstOnOrAfter({})(QDate(2000, 1, 1)), -1);
+
+    SharedNumberCounts counts;
+    QVector<NumberMask> masks;
+    for (const DrawRecord &r : records) {
+        masks.append(maskOf(r.numbers, 6));
+        counts.add(masks.last());
+    }
+    SharedNumberLists fours(4);
+    for (qsizetype i = 0; i < masks.size(); ++i)
+        fours.add(masks[i], static_cast<int>(i));
+    for (int t = 0; t < 300; ++t) {
+        NumberMask tip = t == 0 ? masks[1] : 0;
+        while (std::popcount(tip) < 6)
+            tip |= numberBit(static_cast<int>(random() % 45 + 1));
+        std::array<int, 7> expected{};
+        QVector<int> reaching;
+        for (qsizetype i = 0; i < masks.size(); ++i) {
+            const int shared = std::popcount(tip & masks[i]);
+            ++expected[static_cast<size_t>(shared)];
+            if (shared >= 4)
+                reaching.append(static_cast<int>(i));
+        }
+        ASSERT_EQ(counts.sharedWith(tip), expected) << t;
+        ASSERT_EQ(fours.reaching(tip), reaching) << t;
+    }
+}
 
 TEST(Replay, ThresholdThatIsNoNumberIsRefused)
 {
