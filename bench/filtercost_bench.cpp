@@ -239,14 +239,11 @@ BENCHMARK(BM_Live_Design)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::k
 // The report with the recent-draws box (UpDown18) at N, on the bundled history (N / 2 draws in
 // the window) and on one with a draw on every draw day (1.5 N draws): each should cost about
 // what the design report (N = 20) costs.
-static void reportWithRecentDraws(benchmark::State &state, const QVector<DrawRecord> &records)
+static void reportWithRecentDraws(benchmark::State &state, const QVector<DrawRecord> &records, const QDate &from)
 {
     FilterCostInput in;
     in.records = records;
-    // The design's start on the bundled history; the second half of the other one.
-    in.windowStart = std::max(designWindowStart(), drawdate::toDate(records[records.size() / 2].date));
-    if (in.windowStart > drawdate::toDate(records.last().date))
-        in.windowStart = drawdate::toDate(records[records.size() / 2].date);
+    in.windowStart = from;
     in.windowEnd = drawdate::toDate(records.last().date);
     in.messages = messages();
     in.threads = 2;
@@ -258,10 +255,12 @@ static void reportWithRecentDraws(benchmark::State &state, const QVector<DrawRec
     }
     state.counters["draws"] = r.draws;
 }
-static void BM_Report_RecentDraws(benchmark::State &state) { reportWithRecentDraws(state, history()); }
+static void BM_Report_RecentDraws(benchmark::State &state) { reportWithRecentDraws(state, history(), designWindowStart()); }
+// The window over the second half of that history (it ends in 1999).
 static void BM_Report_RecentDrawsEveryDrawDay(benchmark::State &state)
 {
-    reportWithRecentDraws(state, bench::everyDrawDay(1));
+    const QVector<DrawRecord> &records = bench::everyDrawDay(1);
+    reportWithRecentDraws(state, records, drawdate::toDate(records[records.size() / 2].date));
 }
 BENCHMARK(BM_Report_RecentDraws)->ArgName("recent")->Arg(20)->Arg(31)->Arg(32)->Arg(33)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_RecentDrawsEveryDrawDay)->ArgName("recent")->Arg(20)->Arg(32)->Arg(33)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
