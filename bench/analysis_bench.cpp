@@ -1,9 +1,14 @@
-// The historical analyses on the bundled history (2053 Saturday draws, 1986..2025). The filter
-// cost has a benchmark of its own (filtercost_bench.cpp).
+// The historical analyses on the bundled history (2053 Saturday draws, 1986..2025) and on
+// histories of 1, 10 and 30 times as many draws with a draw on every draw day, where the replay
+// and the whole-file backtest should take about 10 and 30 times as long as at 1 (linear in the
+// history). The filter cost has a benchmark of its own (filtercost_bench.cpp).
+
+#include "BenchHistory.h"
 
 #include "analysis/Backtest.h"
 #include "analysis/Replay.h"
 #include "history/DrawCsv.h"
+#include "history/DrawDate.h"
 #include "history/DrawFile.h"
 
 #include <QFile>
@@ -126,3 +131,51 @@ static void BM_Replay_WholeHistory(benchmark::State &state)
     state.counters["rounds"] = r.rounds;
 }
 BENCHMARK(BM_Replay_WholeHistory)->Unit(benchmark::kMillisecond);
+
+// The replay over a history with a draw on every draw day, 1, 10 and 30 times the bundled draws,
+// from its first draw on: threshold 6, every hit answered "Yes" (the sixth pass of the longer
+// histories repeats the first, so they meet hits).
+static void BM_Replay_EveryDrawDay(benchmark::State &state)
+{
+    class Yes final : public Questions
+    {
+    public:
+        std::optional<QString> askSeed(const TextQuestion &) override { return std::nullopt; }
+        std::optional<QString> askThreshold(const TextQuestion &) override { return QStringLiteral("6"); }
+        bool confirmHit(const HitQuestion &) override { return true; }
+    } yes;
+    ReplayInput in;
+    in.records = bench::everyDrawDay(static_cast<int>(state.range(0)));
+    in.chosenDate = drawdate::toDate(in.records.first().date);
+    in.windowStart = in.chosenDate;
+    Hooks hooks;
+    hooks.questions = &yes;
+    ReplayResult r;
+    for (auto _ : state) {
+        r = runReplay(in, hooks);
+        benchmark::DoNotOptimize(r.rounds);
+    }
+    state.counters["rounds"] = r.rounds;
+    state.counters["hits"] = static_cast<double>(r.hits.size());
+}
+BENCHMARK(BM_Replay_EveryDrawDay)->ArgName("times")->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole-file backtest (from the first draw, the design parameters, seed 4711, every weekday
+// box: a round every 3 days) over the same histories. With the statistics window from the first
+// draw, "no 5-hit in the window" rejects a share of all combinations that grows with the history
+// (40 % at 1 times, over 99 % at 10 times), so each computation draws ever more candidates: that
+// is the check, not the machinery. Without it, the time per round stays the same.
+static void backtestEveryDrawDay(benchmark::State &state, bool windowCheck)
+{
+    BacktestInput in;
+    in.records = bench::everyDrawDay(static_cast<int>(state.range(0)));
+    in.chosenDate = drawdate::toDate(in.records.first().date);
+    in.windowStart = in.chosenDate;
+    in.today = QDate(2026, 6, 1);
+    parameters::set(in.parameters, QStringLiteral("CheckBox9"), windowCheck ? 1 : 0);
+    runBacktestBench(state, in);
+}
+static void BM_Backtest_EveryDrawDay(benchmark::State &state) { backtestEveryDrawDay(state, true); }
+static void BM_Backtest_EveryDrawDayNoWindowCheck(benchmark::State &state) { backtestEveryDrawDay(state, false); }
+BENCHMARK(BM_Backtest_EveryDrawDay)->ArgName("times")->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Backtest_EveryDrawDayNoWindowCheck)->ArgName("times")->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,13 +3,18 @@
 // combinations, all checks together, beside the plain enumeration with the bit-sliced counters
 // and the brute force; the history checks over the past draws; then the whole report
 // "Filterwirkung" on one core and on two, for the design window, the whole history and ten
-// times as many draws.
+// times as many draws; the report for every length of the recent-draws window around 32 draws
+// and up to 128, and on histories with a draw on every draw day (three a week) 1, 10 and 30
+// times as long as the bundled one, where a window of N recent draws holds 1.5 N draws.
 //
 // Run it on an idle machine: `build/bin/filtercost_bench`; one core: the */threads:1 rows.
+
+#include "BenchHistory.h"
 
 #include "analysis/Backtest.h"
 #include "analysis/FilterCost.h"
 #include "analysis/FilterCostCounts.h"
+#include "analysis/WordKernels.h"
 #include "history/DrawCsv.h"
 #include "history/DrawDate.h"
 #include "i18n/LanguageFiles.h"
@@ -230,3 +235,96 @@ static void BM_Live_Design(benchmark::State &state)
     state.counters["surviving"] = static_cast<double>(live.surviving);
 }
 BENCHMARK(BM_Live_Design)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The report with the recent-draws box (UpDown18) at N, on the bundled history (N / 2 draws in
+// the window) and on one with a draw on every draw day (1.5 N draws): each should cost about
+// what the design report (N = 20) costs.
+static void reportWithRecentDraws(benchmark::State &state, const QVector<DrawRecord> &records, const QDate &from)
+{
+    FilterCostInput in;
+    in.records = records;
+    in.windowStart = from;
+    in.windowEnd = drawdate::toDate(records.last().date);
+    in.messages = messages();
+    in.threads = 2;
+    parameters::set(in.parameters, QStringLiteral("UpDown18"), static_cast<int>(state.range(0)));
+    FilterCostResult r;
+    for (auto _ : state) {
+        r = runFilterCost(in);
+        benchmark::DoNotOptimize(r.draws);
+    }
+    state.counters["draws"] = r.draws;
+}
+static void BM_Report_RecentDraws(benchmark::State &state) { reportWithRecentDraws(state, history(), designWindowStart()); }
+// The window over the second half of that history (it ends in 1999).
+static void BM_Report_RecentDrawsEveryDrawDay(benchmark::State &state)
+{
+    const QVector<DrawRecord> &records = bench::everyDrawDay(1);
+    reportWithRecentDraws(state, records, drawdate::toDate(records[records.size() / 2].date));
+}
+BENCHMARK(BM_Report_RecentDraws)->ArgName("recent")->Arg(20)->Arg(31)->Arg(32)->Arg(33)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_RecentDrawsEveryDrawDay)->ArgName("recent")->Arg(20)->Arg(32)->Arg(33)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// The design report (statistics window from its first draw) on histories with a draw on every
+// draw day, 1, 10 and 30 times the bundled draws, on two cores.
+static void BM_Report_EveryDrawDay(benchmark::State &state)
+{
+    const QVector<DrawRecord> &records = bench::everyDrawDay(static_cast<int>(state.range(0)));
+    FilterCostInput in;
+    in.records = records;
+    in.windowStart = drawdate::toDate(records.first().date);
+    in.windowEnd = drawdate::toDate(records.last().date);
+    in.messages = messages();
+    in.threads = 2;
+    FilterCostResult r;
+    for (auto _ : state) {
+        r = runFilterCost(in);
+        benchmark::DoNotOptimize(r.draws);
+    }
+    state.counters["draws"] = r.draws;
+}
+BENCHMARK(BM_Report_EveryDrawDay)->ArgName("times")->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The loop that counts a sliding window's unions, in each build the processor runs (portable,
+// AVX2, AVX-512 with VPOPCNTDQ): 30 windows over 30 + 30 strings of 1,929 words (the longest
+// stretch of the map), as one segment of a recent window of 20 draws on every draw day.
+static void BM_CountWindows(benchmark::State &state, const words::Kernels *(*build)())
+{
+    const words::Kernels *kernels = build();
+    if (!kernels) {
+        state.SkipWithError("this processor lacks the instructions of this build");
+        return;
+    }
+    constexpr int fronts = 30;
+    constexpr int backs = 30;
+    constexpr qint64 length = 1929;
+    std::vector<std::vector<quint64>> strings(fronts + backs, std::vector<quint64>(length));
+    quint64 x = 88172645463325252ull;
+    for (auto &string : strings)
+        for (quint64 &w : string) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            w = x & (x >> 3);
+        }
+    std::vector<const quint64 *> pointers;
+    for (const auto &string : strings)
+        pointers.push_back(string.data());
+    std::vector<int> frontFrom, backTo;
+    for (int k = 0; k < backs; ++k) {
+        frontFrom.push_back(k + 1 > fronts ? fronts : k + 1);
+        backTo.push_back(k + 1);
+    }
+    words::WindowLists lists(fronts, backs, frontFrom.data(), backTo.data(), backs);
+    std::vector<qint64> sums(backs, 0);
+    std::vector<quint64> scratch(static_cast<size_t>(words::scratchWords(backs, fronts)));
+    for (auto _ : state) {
+        kernels->countWindows(lists.over(pointers.data(), pointers.data() + fronts), length, ~quint64(0), sums.data(),
+                              scratch.data());
+        benchmark::DoNotOptimize(sums.data());
+    }
+    state.SetBytesProcessed(state.iterations() * (fronts + backs) * length * 8);
+}
+BENCHMARK_CAPTURE(BM_CountWindows, portable, [] { return &words::portable(); });
+BENCHMARK_CAPTURE(BM_CountWindows, avx2, [] { return words::avx2(); });
+BENCHMARK_CAPTURE(BM_CountWindows, avx512, [] { return words::vectorPopcount(); });

@@ -7,8 +7,10 @@
 
 #include "analysis/Backtest.h"
 #include "analysis/ChanceBaseline.h"
+#include "analysis/DrawIndex.h"
 #include "analysis/FilterCost.h"
 #include "analysis/Replay.h"
+#include "generation/AcceptanceChecks.h"
 #include "history/DrawDate.h"
 #include "i18n/LanguageFiles.h"
 
@@ -16,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
 
 using namespace zahlora;
 using namespace zahlora::analysis;
@@ -462,6 +467,155 @@ TEST(Replay, NewestDrawExcludedByTheWeekdayBoxesEndsTheReplay)
     EXPECT_EQ(r.rounds, 4);  // every Saturday, the last one with no later included draw
     EXPECT_EQ(r.current.position, 3);
     EXPECT_EQ(r.rounds, r.roundsExpected);
+}
+
+// The history table and the hits as a scan of every record in every round finds them, on a
+// history with a draw every 2..3 days, repeated and nearly repeated draws and a damaged record
+// (a main number twice): every threshold, and a "No" at the fifth hit.
+struct ReplayScanCase
+{
+    const char *name;
+    int threshold;
+    int declineAt;      // the hit answered "No" (0: every hit "Yes")
+};
+
+class ReplayAsAScanPerRound : public testing::TestWithParam<ReplayScanCase>
+{
+};
+
+TEST_P(ReplayAsAScanPerRound, HistoryTableAndHits)
+{
+    const ReplayScanCase c = GetParam();
+    std::mt19937 random(515);
+    QVector<DrawRecord> records;
+    QDate date(2018, 6, 4);
+    for (int i = 0; i < 300; ++i) {
+        DrawRecord r;
+        if (i >= 20 && i % 13 == 0) {
+            r = records[static_cast<qsizetype>(random() % static_cast<unsigned>(records.size()))];
+            if (i % 2)
+                r.numbers[static_cast<size_t>(random() % 6)] = static_cast<quint8>(random() % 45 + 1); // near repeat
+        } else {
+            NumberMask used = 0;
+            for (quint8 &n : r.numbers) {
+                do
+                    n = static_cast<quint8>(random() % 45 + 1);
+                while (used & numberBit(n));
+                used |= numberBit(n);
+            }
+        }
+        if (i == 150)
+            r.numbers[1] = r.numbers[0];
+        r.date = drawdate::fromDate(date);
+        date = date.addDays(2 + i % 2);
+        records.append(r);
+    }
+    ReplayInput in = replayInput(records, QDate(2018, 9, 1));
+    in.windowStart = QDate(2018, 7, 1);
+    Answers answers;
+    answers.threshold = QString::number(c.threshold);
+    int asked = 0;
+    class Declining final : public Questions
+    {
+    public:
+        Answers &inner;
+        int declineAt;
+        int &asked;
+        Declining(Answers &a, int d, int &n) : inner(a), declineAt(d), asked(n) {}
+        std::optional<QString> askSeed(const TextQuestion &q) override { return inner.askSeed(q); }
+        std::optional<QString> askThreshold(const TextQuestion &q) override { return inner.askThreshold(q); }
+        bool confirmHit(const HitQuestion &) override { return ++asked != declineAt; }
+    } declining(answers, c.declineAt, asked);
+    Hooks hooks;
+    hooks.questions = &declining;
+    const ReplayResult r = runReplay(in, hooks);
+
+    // The scan: each draw from the chosen date on, up to the one before the newest, against the
+    // records from the window's start (the chosen date in the first round) up to it.
+    HitTable history{};
+    QVector<std::pair<int, int>> hits;
+    bool declined = false;
+    const int first = navigation::indexForDate(records, in.chosenDate);
+    for (int j = first; j + 1 < records.size() && !declined; ++j) {
+        const double from = drawdate::fromDate(j == first ? in.chosenDate : in.windowStart);
+        const std::array<int, 6> tip{records[j].numbers[0], records[j].numbers[1], records[j].numbers[2],
+                      records[j].numbers[3], records[j].numbers[4], records[j].numbers[5]};
+        for (int i = 0; i < records.size() && !declined; ++i) {
+            if (records[i].date < from || records[i].date >= records[j].date)
+                continue;
+            const int h = zettelcheck(tip, records[i].zahl()).gewinn;
+            ++history[static_cast<size_t>(h)];
+            if (h >= c.threshold) {
+                hits.append({i, j});
+                declined = hits.size() == c.declineAt;
+            }
+        }
+    }
+    EXPECT_EQ(r.outcome, declined ? ReplayResult::Outcome::Declined : ReplayResult::Outcome::Finished);
+    EXPECT_EQ(r.history, history);
+    ASSERT_EQ(r.hits.size(), hits.size());
+    for (qsizetype k = 0; k < hits.size(); ++k) {
+        EXPECT_EQ(r.hits[k].earlierIndex, hits[k].first) << k;
+        EXPECT_EQ(r.hits[k].replayedIndex, hits[k].second) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayAsAScanPerRound,
+                         testing::Values(ReplayScanCase{"every_record", 0, 0}, ReplayScanCase{"three", 3, 0},
+                                         ReplayScanCase{"four", 4, 0}, ReplayScanCase{"five", 5, 0},
+                                         ReplayScanCase{"six", 6, 0}, ReplayScanCase{"seven", 7, 0},
+                                         ReplayScanCase{"four_no_at_fifth", 4, 5}, ReplayScanCase{"six_no_at_second", 6, 2}),
+                         [](const testing::TestParamInfo<ReplayScanCase> &info) { return std::string(info.param.name); });
+
+// The indexes behind the rounds, against the walks they replace: the first record on or after a
+// date in a file out of date order with a date that is no number, and the main numbers shared
+// with every draw of a set that holds damaged records (a number twice, a 0, a number above 45).
+TEST(DrawIndex, AnswersAsTheWalkOverEveryRecord)
+{
+    std::mt19937 random(2468);
+    QVector<DrawRecord> records;
+    for (int i = 0; i < 400; ++i) {
+        DrawRecord r;
+        r.date = drawdate::fromDate(QDate(2000, 1, 1).addDays(static_cast<int>(random() % 3000)));
+        for (quint8 &n : r.numbers)
+            n = static_cast<quint8>(random() % 45 + 1);
+        if (i % 17 == 3)
+            r.numbers[2] = 0;
+        if (i % 19 == 5)
+            r.numbers[4] = 60;
+        records.append(r);
+    }
+    records[7].date = std::numeric_limits<double>::quiet_NaN();
+    const FirstOnOrAfter lookup(records);
+    for (int d = -5; d < 3010; d += 7)
+        ASSERT_EQ(lookup(QDate(2000, 1, 1).addDays(d)), navigation::indexForDate(records, QDate(2000, 1, 1).addDays(d))) << d;
+    EXPECT_EQ(lookup(QDate()), navigation::indexForDate(records, QDate()));
+    EXPECT_EQ(FirstOnOrAfter({})(QDate(2000, 1, 1)), -1);
+
+    SharedNumberCounts counts;
+    QVector<NumberMask> masks;
+    for (const DrawRecord &r : records) {
+        masks.append(maskOf(r.numbers, 6));
+        counts.add(masks.last());
+    }
+    SharedNumberLists fours(4);
+    for (qsizetype i = 0; i < masks.size(); ++i)
+        fours.add(masks[i], static_cast<int>(i));
+    for (int t = 0; t < 300; ++t) {
+        NumberMask tip = t == 0 ? masks[1] : 0;
+        while (std::popcount(tip) < 6)
+            tip |= numberBit(static_cast<int>(random() % 45 + 1));
+        std::array<int, 7> expected{};
+        QVector<int> reaching;
+        for (qsizetype i = 0; i < masks.size(); ++i) {
+            const int shared = std::popcount(tip & masks[i]);
+            ++expected[static_cast<size_t>(shared)];
+            if (shared >= 4)
+                reaching.append(static_cast<int>(i));
+        }
+        ASSERT_EQ(counts.sharedWith(tip), expected) << t;
+        ASSERT_EQ(fours.reaching(tip), reaching) << t;
+    }
 }
 
 TEST(Replay, ThresholdThatIsNoNumberIsRefused)

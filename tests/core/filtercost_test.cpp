@@ -15,6 +15,7 @@
 #include "i18n/LanguageFiles.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(WordKernels, EveryWindowAsThePlainUnion)
     std::mt19937_64 random(12);
     for (const words::Kernels *kernels : kernelBuilds())
         for (qint64 length : stretchLengths)
-            for (const int fronts : {0, 1, 5, words::maxFronts}) {
+            for (const int fronts : {0, 1, 5, 32, 33, 64, 200}) {
                 const int backs = fronts + 3;
                 const quint64 lastMask = lastMaskOf(length);
                 std::vector<std::vector<quint64>> strings(static_cast<size_t>(fronts + backs));
@@ -208,7 +209,8 @@ TEST(WordKernels, EveryWindowAsThePlainUnion)
                 }
                 words::WindowLists lists(fronts, backs, frontFrom.data(), backTo.data(), static_cast<int>(frontFrom.size()));
                 std::vector<qint64> sums(frontFrom.size(), 5);
-                std::vector<quint64> scratch(8 * frontFrom.size());
+                std::vector<quint64> scratch(
+                    static_cast<size_t>(words::scratchWords(static_cast<int>(frontFrom.size()), fronts)));
                 kernels->countWindows(lists.over(pointers.data(), pointers.data() + fronts), length, lastMask, sums.data(),
                                       scratch.data());
                 for (size_t k = 0; k < frontFrom.size(); ++k) {
@@ -404,6 +406,104 @@ INSTANTIATE_TEST_SUITE_P(Table, HistorySweep,
                                          SweepCase{"sliding_many_x3", 3, 20}, SweepCase{"sliding_x5", 5, 10},
                                          SweepCase{"sliding_x6", 6, 128}),
                          [](const testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.name); });
+
+// Sliding windows of every length the recent-draws box allows, across 32 draws (where the sweep
+// once fell back to a counter per combination): on a history with a draw on every draw day and
+// one on New Year's Day 2021, a Friday, which makes the windows that hold it one draw longer.
+// Every moment's count equals its window's union built from scratch, and the largest window's
+// the enumeration's.
+
+namespace {
+
+QVector<DrawRecord> everyDrawDayWithNewYear()
+{
+    QVector<DrawRecord> draws = randomHistory(3737, 240);
+    QDate date(2020, 6, 1); // a Monday
+    const int steps[] = {2, 3, 2};
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        draws[i].date = drawdate::fromDate(date);
+        date = date.addDays(steps[i % 3]);
+    }
+    DrawRecord newYear = randomHistory(4242, 1).first();
+    newYear.date = drawdate::fromDate(QDate(2021, 1, 1));
+    const auto at = std::find_if(draws.begin(), draws.end(), [&](const DrawRecord &r) { return r.date > newYear.date; });
+    draws.insert(at, newYear);
+    return draws;
+}
+
+} // namespace
+
+struct CrossingCase
+{
+    const char *name;
+    int x;
+    int draws;          // the window's draws at every moment; 0: the days of recentDraws
+    int recentDraws;
+};
+
+class SlidingWindowLengths : public testing::TestWithParam<CrossingCase>
+{
+};
+
+TEST_P(SlidingWindowLengths, EveryMomentAsItsWindowFromScratch)
+{
+    const CrossingCase c = GetParam();
+    const QVector<DrawRecord> draws = everyDrawDayWithNewYear();
+    const double newYear = drawdate::fromDate(QDate(2021, 1, 1));
+    // A few moments, and those at which the New Year's draw joins the window or leaves it.
+    QVector<WindowAt> moments;
+    for (qsizetype i = 0; i < draws.size(); ++i) {
+        const double end = draws[i].date;
+        const double after = c.draws > 0 ? (i >= c.draws ? draws[i - c.draws].date : -1.0) : end - 3.5 * c.recentDraws;
+        if (after <= draws.first().date)
+            continue; // the history would cut the window short
+        const bool edge = std::abs(end - newYear) <= 3 || std::abs(after - newYear) <= 3;
+        if (edge || i % 23 == 0)
+            moments.append({after, end, maskOf(draws[i].numbers, 6)});
+    }
+    ASSERT_GE(moments.size(), 4);
+    const SweepResult swept = sweepHistory(draws, c.x, moments);
+    ASSERT_FALSE(swept.stopped);
+    qsizetype largest = 0;
+    QVector<DrawRecord> largestWindow;
+    QSet<qsizetype> lengths;
+    for (qsizetype m = 0; m < moments.size(); ++m) {
+        QVector<DrawRecord> window;
+        bool tip = false;
+        for (const DrawRecord &r : draws)
+            if (moments[m].after < r.date && r.date <= moments[m].end) {
+                window.append(r);
+                tip = tip || historyHitsOf(moments[m].tip, r) >= c.x;
+            }
+        lengths.insert(window.size());
+        ASSERT_EQ(swept.rejected[m], HistoryUnion::of(window, c.x, 1).count())
+            << "moment " << m << ", " << window.size() << " draws";
+        ASSERT_EQ(swept.tipRejected[m], tip) << "moment " << m;
+        if (window.size() > largest) {
+            largest = window.size();
+            largestWindow = window;
+        }
+    }
+    if (c.draws > 0) {
+        EXPECT_EQ(lengths, QSet<qsizetype>{c.draws});
+    } else {
+        // Whole weeks of draws, and one more while the New Year's draw is in the window.
+        EXPECT_EQ(lengths, (QSet<qsizetype>{c.recentDraws / 2 * 3, c.recentDraws / 2 * 3 + 1}));
+    }
+    // The largest window as the enumeration counts it.
+    Moment moment;
+    moment.recentWindowDraws = largestWindow;
+    const QVector<Check> check{{CheckKind::RecentHistory, c.x, 0, {}, {}}};
+    EXPECT_EQ(HistoryUnion::of(largestWindow, c.x, 1).count(), enumerateSliced(check, moment).rejected.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SlidingWindowLengths,
+                         testing::Values(CrossingCase{"draws31_x3", 3, 31, 0}, CrossingCase{"draws32_x3", 3, 32, 0},
+                                         CrossingCase{"draws33_x3", 3, 33, 0}, CrossingCase{"draws64_x4", 4, 64, 0},
+                                         CrossingCase{"draws128_x3", 3, 128, 0},
+                                         CrossingCase{"new_years_friday_22_x3", 3, 0, 22},
+                                         CrossingCase{"new_years_friday_86_x2", 2, 0, 86}),
+                         [](const testing::TestParamInfo<CrossingCase> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The range of rejected draws

@@ -373,6 +373,15 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
         DrawBitsets grown = DrawBitsets::withCapacity(size % 2 == 0 ? 1 : slice.size());
         for (const DrawRecord &r : slice)
             grown.append(r);
+        // With the subsets kept: from the start, and switched on halfway.
+        DrawBitsets indexed = DrawBitsets::withCapacity(slice.size());
+        if (size % 2 == 0)
+            indexed.keepSubsets();
+        for (qsizetype i = 0; i < slice.size(); ++i) {
+            if (i == slice.size() / 2)
+                indexed.keepSubsets();
+            indexed.append(slice[i]);
+        }
         std::array<int, 9> bestSeen{};
         for (int i = 0; i < 300; ++i) {
             Tip tip = test::randomTip(random);
@@ -386,6 +395,8 @@ TEST(HistoryChecks, BitSetsAgreeWithTheComparisonOnEveryDraw)
                 ASSERT_EQ(sets.anyReaches(tip, x), best >= x) << "slice " << size << " tip " << i << " x " << x;
             for (int x = 0; x <= 8; ++x)
                 ASSERT_EQ(grown.anyReaches(tip, x), best >= x) << "grown slice " << size << " tip " << i << " x " << x;
+            for (int x = 0; x <= 8; ++x)
+                ASSERT_EQ(indexed.anyReaches(tip, x), best >= x) << "indexed slice " << size << " tip " << i << " x " << x;
         }
         if (size == 130) {
             EXPECT_GT(bestSeen[3] * bestSeen[4], 0) << "tips with a best of 3 and of 4 hits were both seen";

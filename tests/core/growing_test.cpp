@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "generation/GrowingHistory.h"
+#include "history/CurrentDraw.h"
 #include "generation/Random.h"
 #include "history/DrawDate.h"
 #include "statistics/GrowingWindow.h"
@@ -118,11 +119,17 @@ TEST(GrowingHistory, BitSetsAnswerAsTheChecksOfEachRound)
     for (const WindowStep &step : steps()) {
         const HistoryWindow window{step.window.from, step.window.to, step.window.days};
         FastHistoryChecks fresh(history, window);
-        FastHistoryChecks carried(history, window, growing.statisticsBits(window));
+        FastHistoryChecks carried(history, window, growing.statisticsBits(window), growing.inDateOrder());
         for (int i = 0; i < 400; ++i) {
             Tip tip = test::randomTip(random);
             for (int x = 3; x <= 6; ++x)
                 ASSERT_EQ(carried.secheroderfuenfer(tip, x), fresh.secheroderfuenfer(tip, x)) << step.what << " x " << x;
+            // The recent window found by date.
+            for (int n : {4, 20, 128})
+                ASSERT_EQ(carried.dreierodervierer(tip, 3, n), fresh.dreierodervierer(tip, 3, n)) << step.what << " n " << n;
         }
+        const QDate end = drawdate::toDate(step.window.to);
+        for (const QDate &date : {end, end.addDays(1), end.addDays(-3), QDate(1900, 1, 1), QDate(2200, 1, 1), QDate()})
+            ASSERT_EQ(growing.indexForDate(date), navigation::indexForDate(history, date)) << step.what;
     }
 }

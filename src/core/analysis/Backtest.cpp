@@ -1,6 +1,7 @@
 #include "analysis/Backtest.h"
 
 #include "analysis/ChanceBaseline.h"
+#include "analysis/DrawIndex.h"
 #include "analysis/MessageIndex.h"
 #include "history/DrawDate.h"
 #include "storage/SettingsTable.h"
@@ -54,9 +55,9 @@ struct Chosen
     QDate picker;
 };
 
-Chosen evaluateChosenDate(const QVector<DrawRecord> &records, const QDate &picker)
+Chosen evaluateChosenDate(const QVector<DrawRecord> &records, const FirstOnOrAfter &lookup, const QDate &picker)
 {
-    const int index = navigation::indexForDate(records, picker);
+    const int index = lookup(picker);
     return {index,
             index < 0 ? picker : pickerDate(drawdate::toDate(records[index].date), picker, earliestWindowDate(records))};
 }
@@ -99,13 +100,14 @@ int backtestRounds(const QVector<DrawRecord> &records, const QDate &chosenDate, 
 {
     if (records.isEmpty() || !chosenDate.isValid())
         return 0;
-    QDate picker = evaluateChosenDate(records, chosenDate).picker;
+    const FirstOnOrAfter lookup(records);
+    QDate picker = evaluateChosenDate(records, lookup, chosenDate).picker;
     QDate p = chosenDate;
     QDate q = today;
     int rounds = 0;
     while (q != p && rounds < roundLimit(records)) {
         q = p;
-        picker = evaluateChosenDate(records, picker.addDays(stepDays(days))).picker;
+        picker = evaluateChosenDate(records, lookup, picker.addDays(stepDays(days))).picker;
         p = picker;
         ++rounds;
     }
@@ -156,7 +158,8 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
 
     // 1. and 2. The chosen date's draw becomes current.
     const QDate startP = input.chosenDate;
-    Chosen chosen = evaluateChosenDate(input.records, input.chosenDate);
+    const FirstOnOrAfter lookup(input.records);
+    Chosen chosen = evaluateChosenDate(input.records, lookup, input.chosenDate);
     result.current.show(input.records[chosen.index], chosen.index, navigation::chosenDateSeparator);
     result.endDate = chosen.picker;
     result.evaluation = komplettcheck(result.sheet, result.current.zahl, true);
@@ -233,7 +236,7 @@ BacktestResult runBacktest(const BacktestInput &input, const Hooks &hooks)
         }
         // 3. and 4. of the round: the picker moves on, the draw on or after it becomes current and
         // the sheet is evaluated against it.
-        chosen = evaluateChosenDate(input.records, picker.addDays(stepDays(input.days)));
+        chosen = evaluateChosenDate(input.records, lookup, picker.addDays(stepDays(input.days)));
         picker = chosen.picker;
         result.current.show(input.records[chosen.index], chosen.index, navigation::chosenDateSeparator);
         result.evaluation = komplettcheck(result.sheet, result.current.zahl, true);

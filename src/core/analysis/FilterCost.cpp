@@ -153,11 +153,15 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
     QVector<QVector<qint64>> rejectedAt(checks.size());
     std::atomic_bool stopped{false};
     std::vector<std::function<void()>> history;
-    // One history check takes every core; two share them, one each.
+    // One history check takes every core. With two, the sliding window (the longer sweep) still
+    // takes every core and the growing one a thread of its own: when it ends, its core goes back
+    // to the sliding one.
     const qsizetype historyChecks = std::count_if(checks.begin(), checks.end(), [](const Check &c) {
         return c.kind == CheckKind::WindowHistory || c.kind == CheckKind::RecentHistory;
     });
-    const int threadsEach = historyChecks > 1 ? 1 : input.threads;
+    auto threadsOf = [&](const Check &check) {
+        return historyChecks > 1 && check.kind == CheckKind::WindowHistory ? 1 : input.threads;
+    };
     for (qsizetype c = 0; c < checks.size(); ++c) {
         const Check &check = checks[c];
         if (check.kind != CheckKind::WindowHistory && check.kind != CheckKind::RecentHistory) {
@@ -186,8 +190,8 @@ FilterCostResult runFilterCost(const FilterCostInput &input, const Hooks &hooks)
             if (nowLast)
                 moments.append(windowAt(records[newest].date, 0));
             else
-                combos[c] = rejectedCombinations(check, now, nullptr, threadsEach);
-            const SweepResult swept = sweepHistory(scanned, check.a, moments, hooks, threadsEach);
+                combos[c] = rejectedCombinations(check, now, nullptr, threadsOf(check));
+            const SweepResult swept = sweepHistory(scanned, check.a, moments, hooks, threadsOf(check));
             if (swept.stopped) {
                 stopped = true;
                 return;

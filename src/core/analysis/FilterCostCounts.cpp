@@ -1242,7 +1242,7 @@ void sweepSlidingByStretches(const QVector<Weights> &weights, const QVector<doub
             tasks.emplace_back([&, from = from, to = to] {
                 std::vector<const quint64 *> parts(draws.size());
                 std::vector<qint64> sums(static_cast<size_t>(queries), 0);
-                std::vector<quint64> scratch(static_cast<size_t>(8 * queries));
+                std::vector<quint64> scratch(static_cast<size_t>(words::scratchWords(queries, fronts)));
                 words::WindowLists lists(fronts, backs, frontFrom.data(), backTo.data(), queries);
                 for (size_t i = from; i < to; ++i) {
                     const Block &b = blocks[i];
@@ -1342,7 +1342,7 @@ SweepResult sweepHistory(const QVector<DrawRecord> &draws, int x, const QVector<
 
     if (growing)
         sweepGrowing(weights, dates, x, moments, hooks, threads, result);
-    else if (largest <= words::maxFronts && markByStretches(weights, x))
+    else if (markByStretches(weights, x))
         sweepSlidingByStretches(weights, dates, x, moments, hooks, threads, result);
     else if (largest < 65535)
         sweepSlidingByCombinations<quint16>(weights, dates, x, moments, hooks, result);
@@ -1360,16 +1360,25 @@ chance::Range rejectionRange(const QVector<qint64> &rejectedAt)
     const bool equal = std::all_of(rejectedAt.begin(), rejectedAt.end(), [&](qint64 r) { return r == rejectedAt.first(); });
     if (equal)
         return chance::binomialRange(rejectedAt.size(), static_cast<double>(rejectedAt.first()) / combinations);
-    // The distribution of the number of rejected draws, draw by draw.
-    std::vector<double> p(static_cast<size_t>(rejectedAt.size()) + 1, 0.0);
+    // The distribution of the number of rejected draws, draw by draw. Only the counts that hold
+    // more than a negligible share are carried on (a few times 1e-34 dropped per draw, far below
+    // the rounding of the sums themselves): that band grows with the square root of the draws,
+    // so a long history costs far less than the square of its draws.
+    constexpr double negligible = 1e-34;
+    std::vector<double> p(static_cast<size_t>(rejectedAt.size()) + 2, 0.0);
     p[0] = 1.0;
-    size_t reach = 0;
+    size_t lo = 0;
+    size_t hi = 0; // p is 0 outside lo..hi
     for (qint64 r : rejectedAt) {
         const double q = static_cast<double>(r) / combinations;
-        ++reach;
-        for (size_t k = reach; k >= 1; --k)
+        ++hi;
+        for (size_t k = hi; k > lo; --k)
             p[k] = p[k] * (1.0 - q) + p[k - 1] * q;
-        p[0] *= 1.0 - q;
+        p[lo] *= 1.0 - q;
+        while (lo < hi && p[lo] < negligible)
+            p[lo++] = 0.0;
+        while (hi > lo && p[hi] < negligible)
+            p[hi--] = 0.0;
     }
     chance::Range range{-1, rejectedAt.size()};
     double cumulative = 0.0;

@@ -1,12 +1,16 @@
 #include "analysis/Replay.h"
 
 #include "analysis/Backtest.h"
+#include "analysis/DrawIndex.h"
 #include "analysis/MessageIndex.h"
 #include "generation/AcceptanceChecks.h"
 #include "history/CurrentDraw.h"
 #include "history/DrawDate.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zahlora::analysis {
 
@@ -127,6 +131,9 @@ public:
     {
         return m_fast ? shared(m_mask, rMain) : zettelcheck(m_tip, r.zahl()).gewinn;
     }
+    // Six different numbers 1..45: the hits are the main numbers shared with the records.
+    bool regular() const { return m_fast; }
+    NumberMask mask() const { return m_mask; }
     const Tip &tip() const { return m_tip; }
 
 private:
@@ -197,6 +204,20 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
     for (qsizetype i = 0; i < records.size(); ++i)
         mainMasks[i] = maskOf(records[i].numbers, 6);
 
+    // After the first round every scan holds the records from the window's start up to the
+    // replayed draw: taken in date order, they are counted as the rounds move on.
+    QVector<int> byDate;
+    byDate.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!std::isnan(records[i].date))
+            byDate.append(static_cast<int>(i));
+    std::stable_sort(byDate.begin(), byDate.end(), [&](int a, int b) { return records[a].date < records[b].date; });
+    qsizetype taken = 0;
+    SharedNumberCounts sharedCounts;
+    std::optional<SharedNumberLists> sharedLists;
+    if (result.threshold >= 1 && result.threshold <= 6)
+        sharedLists.emplace(result.threshold);
+
     // The lower bound of the first scan is the chosen date itself, so the first round counts no
     // earlier draw; from then on it is the start of the statistics window.
     double lowerBound = drawdate::fromDate(input.chosenDate);
@@ -223,27 +244,59 @@ ReplayResult runReplay(const ReplayInput &input, const Hooks &hooks)
         // 4. The history scan: lowerBound <= date < the replayed draw's date, no weekday filter.
         const RowComparer row(replayed);
         const double end = drawdate::fromDate(picker);
-        for (qsizetype i = 0; i < records.size(); ++i) {
+        auto inScan = [&](const DrawRecord &r) { return lowerBound <= r.date && r.date < end; };
+        // A hit: the question, and false when it was answered "No".
+        auto askHit = [&](qsizetype i, int hits) {
             const DrawRecord &r = records[i];
-            if (!(lowerBound <= r.date && r.date < end))
-                continue;
-            const int hits = row.hits(r, mainMasks[i]);
-            ++result.history[static_cast<size_t>(hits)];
-            if (hits < result.threshold)
-                continue;
             result.hits.append({static_cast<int>(i), current, hits});
             const HitQuestion hit = hitQuestion(input.messages, r, replayed, hits, language::locale(input.languageCode));
-            if (hooks.questions && !hooks.questions->confirmHit(hit)) {
-                // The page stays as it is at the question: the earlier draw is the comparison draw.
-                result.outcome = ReplayResult::Outcome::Declined;
-                result.current.show(replayed, current, navigation::stepSeparator);
-                result.endDate = picker;
-                result.current.datum1 = r.date;
-                result.current.zahl = r.zahl();
-                result.evaluation = komplettcheck(result.sheet, result.current.zahl, true);
-                applySortedRows(result.sheet, result.evaluation);
+            if (!hooks.questions || hooks.questions->confirmHit(hit))
+                return true;
+            // The page stays as it is at the question: the earlier draw is the comparison draw.
+            result.outcome = ReplayResult::Outcome::Declined;
+            result.current.show(replayed, current, navigation::stepSeparator);
+            result.endDate = picker;
+            result.current.datum1 = r.date;
+            result.current.zahl = r.zahl();
+            result.evaluation = komplettcheck(result.sheet, result.current.zahl, true);
+            applySortedRows(result.sheet, result.evaluation);
+            return false;
+        };
+        if (result.rounds == 0 || !row.regular() || result.threshold <= 0) {
+            // Record by record: the first round (its own lower bound), a damaged replayed draw,
+            // and a threshold every record reaches.
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                const DrawRecord &r = records[i];
+                if (!inScan(r))
+                    continue;
+                const int hits = row.hits(r, mainMasks[i]);
+                ++result.history[static_cast<size_t>(hits)];
+                if (hits >= result.threshold && !askHit(i, hits))
+                    return result;
+            }
+        } else {
+            // The scanned records only grow from round to round: the counts take in the new ones.
+            for (; taken < byDate.size() && records[byDate[taken]].date < end; ++taken) {
+                const int i = byDate[taken];
+                if (records[i].date < lowerBound)
+                    continue;
+                sharedCounts.add(mainMasks[i]);
+                if (sharedLists)
+                    sharedLists->add(mainMasks[i], i);
+            }
+            const QVector<int> reaching = sharedLists ? sharedLists->reaching(row.mask()) : QVector<int>();
+            for (int i : reaching) {
+                if (askHit(i, row.hits(records[i], mainMasks[i])))
+                    continue;
+                // The history table as far as the scan had come at the question.
+                for (qsizetype j = 0; j <= i; ++j)
+                    if (inScan(records[j]))
+                        ++result.history[static_cast<size_t>(row.hits(records[j], mainMasks[j]))];
                 return result;
             }
+            const std::array<int, 7> shared = sharedCounts.sharedWith(row.mask());
+            for (size_t h = 0; h < shared.size(); ++h)
+                result.history[h] += shared[h];
         }
         endMark = records.last().date;
 

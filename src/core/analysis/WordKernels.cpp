@@ -16,6 +16,16 @@ namespace zahlora::analysis::words {
 
 namespace {
 
+// The unions of the front's suffixes follow the queries' counts in the scratch space, on a
+// 64-byte boundary: four stretches of up to eight words for every suffix.
+constexpr qint64 suffixWords = 32;
+
+quint64 *suffixSpace(quint64 *scratch, int queries)
+{
+    const auto at = reinterpret_cast<quintptr>(scratch + 8 * static_cast<qint64>(queries));
+    return reinterpret_cast<quint64 *>((at + 63) & ~quintptr(63));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Portable
 
@@ -45,9 +55,9 @@ qint64 countPortable(const quint64 *a, qint64 words)
 }
 
 ZAHLORA_POPCOUNT_CLONES
-void countWindowsPortable(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 * /*scratch*/)
+void countWindowsPortable(const Windows &q, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch)
 {
-    quint64 suffix[maxFronts + 1];
+    quint64 *suffix = scratch;
     suffix[0] = 0;
     for (qint64 w = 0; w < words; ++w) {
         const quint64 mask = w + 1 < words ? ~quint64(0) : lastMask;
@@ -135,9 +145,8 @@ template <int Stretches, bool Masked>
 ZAHLORA_VECTOR_TARGET inline void
 countWindowStretches(const quint64 *const *__restrict fronts, int frontCount, const quint64 *const *__restrict backs,
                      const int *__restrict fromIndex, const int *__restrict joins, int queries, qint64 w, __m512i mask,
-                     __mmask8 lanes, quint64 *__restrict scratch)
+                     __mmask8 lanes, quint64 *__restrict scratch, __m512i (*__restrict suffix)[4])
 {
-    __m512i suffix[maxFronts + 1][Stretches];
 #pragma GCC unroll 8
     for (int s = 0; s < Stretches; ++s)
         suffix[0][s] = _mm512_setzero_si512();
@@ -171,13 +180,14 @@ void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64
 {
     for (int k = 0; k < q.queries; ++k)
         _mm512_storeu_si512(scratch + 8 * k, _mm512_setzero_si512());
+    auto *suffix = reinterpret_cast<__m512i(*)[4]>(suffixSpace(scratch, q.queries));
 
     constexpr int stretches = 4;
     qint64 w = 0;
     // Whole stretches up to the last word, which is masked.
     for (; w + 8 * stretches < words; w += 8 * stretches)
         countWindowStretches<stretches, false>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w,
-                                               __m512i(), 0xff, scratch);
+                                               __m512i(), 0xff, scratch, suffix);
     for (; w < words; w += 8) {
         const qint64 n = std::min<qint64>(8, words - w);
         const __mmask8 lanes = firstLanes(n);
@@ -185,7 +195,7 @@ void countWindowsVector(const Windows &q, qint64 words, quint64 lastMask, qint64
         if (w + n == words)
             mask = _mm512_mask_set1_epi64(mask, static_cast<__mmask8>(1u << (n - 1)), static_cast<long long>(lastMask));
         countWindowStretches<1, true>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w, mask, lanes,
-                                      scratch);
+                                      scratch, suffix);
     }
     for (int k = 0; k < q.queries; ++k)
         sums[k] += sumOf(_mm512_loadu_si512(scratch + 8 * k));
@@ -225,9 +235,8 @@ template <int Stretches, bool Masked>
 ZAHLORA_AVX2_TARGET inline void
 countWindowStretches2(const quint64 *const *__restrict fronts, int frontCount, const quint64 *const *__restrict backs,
                       const int *__restrict fromIndex, const int *__restrict joins, int queries, qint64 w,
-                      __m256i lanes, __m256i mask, quint64 *__restrict scratch)
+                      __m256i lanes, __m256i mask, quint64 *__restrict scratch, __m256i (*__restrict suffix)[4])
 {
-    __m256i suffix[maxFronts + 1][Stretches];
 #pragma GCC unroll 8
     for (int s = 0; s < Stretches; ++s)
         suffix[0][s] = _mm256_setzero_si256();
@@ -265,13 +274,14 @@ void countWindowsAvx2(const Windows &q, qint64 words, quint64 lastMask, qint64 *
 {
     for (int k = 0; k < q.queries; ++k)
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(scratch + 4 * k), _mm256_setzero_si256());
+    auto *suffix = reinterpret_cast<__m256i(*)[4]>(suffixSpace(scratch, q.queries));
     constexpr int stretches = 4;
     const __m256i all = _mm256_set1_epi64x(-1);
     qint64 w = 0;
     // Whole stretches up to the last word, which is masked.
     for (; w + 4 * stretches < words; w += 4 * stretches)
         countWindowStretches2<stretches, false>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w, all,
-                                                all, scratch);
+                                                all, scratch, suffix);
     for (; w < words; w += 4) {
         const qint64 n = std::min<qint64>(4, words - w);
         const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
@@ -282,7 +292,7 @@ void countWindowsAvx2(const Windows &q, qint64 words, quint64 lastMask, qint64 *
             mask = _mm256_blendv_epi8(mask, _mm256_set1_epi64x(static_cast<long long>(lastMask)),
                                       _mm256_cmpeq_epi64(index, _mm256_set1_epi64x(n - 1)));
         countWindowStretches2<1, true>(q.fronts, q.frontCount, q.backs, q.suffix, q.joins, q.queries, w, lanes, mask,
-                                       scratch);
+                                       scratch, suffix);
     }
     for (int k = 0; k < q.queries; ++k) {
         alignas(32) qint64 lanes[4];
@@ -301,6 +311,11 @@ bool processorHasAvx2()
 
 } // namespace
 
+qint64 scratchWords(int queries, int fronts)
+{
+    return 8 * static_cast<qint64>(queries) + 8 + suffixWords * (static_cast<qint64>(fronts) + 1);
+}
+
 WindowLists::WindowLists(int fronts, int backs, const int *frontFrom, const int *backTo, int queries)
     : m_fronts(fronts), m_backs(backs), m_frontFrom(frontFrom), m_backTo(backTo),
       m_wholeSuffix(static_cast<size_t>(queries)), m_wholeJoins(static_cast<size_t>(queries)),
@@ -318,13 +333,14 @@ WindowLists::WindowLists(int fronts, int backs, const int *frontFrom, const int 
 const Windows &WindowLists::over(const quint64 *const *front, const quint64 *const *back)
 {
     // The front's strings from its last one down, and how many of them each start leaves.
-    int suffixAt[maxFronts + 1];
-    suffixAt[m_fronts] = 0;
+    std::vector<int> &suffixAt = m_suffixAt;
+    suffixAt.resize(static_cast<size_t>(m_fronts) + 1);
+    suffixAt[static_cast<size_t>(m_fronts)] = 0;
     m_front.clear();
     for (int i = m_fronts - 1; i >= 0; --i) {
         if (front[i])
             m_front.push_back(front[i]);
-        suffixAt[i] = static_cast<int>(m_front.size());
+        suffixAt[static_cast<size_t>(i)] = static_cast<int>(m_front.size());
     }
     m_windows.fronts = m_front.data();
     m_windows.frontCount = static_cast<int>(m_front.size());
@@ -342,7 +358,7 @@ const Windows &WindowLists::over(const quint64 *const *front, const quint64 *con
             if (back[joined])
                 m_back.push_back(back[joined]);
         m_joins[static_cast<size_t>(k)] = static_cast<int>(m_back.size());
-        m_suffix[static_cast<size_t>(k)] = suffixAt[m_frontFrom[k]];
+        m_suffix[static_cast<size_t>(k)] = suffixAt[static_cast<size_t>(m_frontFrom[k])];
     }
     m_windows.backs = m_back.data();
     m_windows.suffix = m_suffix.data();

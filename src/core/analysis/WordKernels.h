@@ -21,13 +21,16 @@ namespace zahlora::analysis::words {
 struct Windows
 {
     const quint64 *const *fronts = nullptr;
-    int frontCount = 0; // at most maxFronts
+    int frontCount = 0;
     const quint64 *const *backs = nullptr;
     const int *suffix = nullptr; // per query, 0 .. frontCount
     const int *joins = nullptr;  // per query, never decreasing
     int queries = 0;
 };
-inline constexpr int maxFronts = 32;
+
+// The words of scratch space countWindows needs: the running counts of the queries and the
+// unions of the front's suffixes (any number of fronts).
+qint64 scratchWords(int queries, int fronts);
 
 struct Kernels
 {
@@ -35,8 +38,8 @@ struct Kernels
     qint64 (*orAndCountAdded)(quint64 *dst, const quint64 *src, qint64 words, quint64 lastMask);
     // The set bits of a.
     qint64 (*count)(const quint64 *a, qint64 words);
-    // Adds the set bits of each window over `words` words to sums[k]. `scratch` holds 8 words
-    // per query.
+    // Adds the set bits of each window over `words` words to sums[k]. `scratch` holds
+    // scratchWords(queries, frontCount) words.
     void (*countWindows)(const Windows &windows, qint64 words, quint64 lastMask, qint64 *sums, quint64 *scratch);
 };
 
@@ -62,6 +65,7 @@ class WindowLists
     std::vector<const quint64 *> m_back;
     std::vector<int> m_suffix;
     std::vector<int> m_joins;
+    std::vector<int> m_suffixAt;
     Windows m_windows;
 };
 

@@ -7,6 +7,7 @@
 #include "statistics/Statistics.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zahlora {
 
@@ -25,6 +26,106 @@ int historyHits(const Tip &tip, const DrawRecord &record)
 }
 
 // ---------------------------------------------------------------------------------------------
+
+namespace {
+struct Binomials
+{
+    int c[46][7]{};
+    constexpr Binomials()
+    {
+        for (int n = 0; n < 46; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k < 7; ++k)
+                c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+        }
+    }
+};
+constexpr Binomials binomials;
+} // namespace
+
+// Every set of 1..6 numbers some draw holds (all its numbers counted once), one bit per set by
+// its co-lexicographic number among the sets of its size: 9.5 million bits.
+struct DrawBitsets::Subsets
+{
+    static int choose(int n, int k) { return binomials.c[n][k]; }
+
+    std::array<std::vector<quint64>, 7> held;
+
+    Subsets()
+    {
+        for (int k = 1; k <= 6; ++k)
+            held[size_t(k)].assign(size_t(choose(45, k) + 63) / 64, 0);
+    }
+
+    // Every subset of up to six of the (at most eight) numbers of `mask`, with its size and
+    // number.
+    template<typename Visit>
+    static void forEachSubset(NumberMask mask, Visit &&visit)
+    {
+        int numbers[8];
+        int m = 0;
+        for (NumberMask s = mask; s && m < 8; s &= s - 1)
+            numbers[m++] = std::countr_zero(s);
+        int rank[256] = {};
+        for (unsigned subset = 1; subset < (1u << m); ++subset) {
+            const int size = std::popcount(subset);
+            if (size > 6)
+                continue;
+            const int top = 31 - std::countl_zero(subset);
+            rank[subset] = rank[subset & ~(1u << top)] + choose(numbers[top] - 1, size);
+            visit(size, rank[subset]);
+        }
+    }
+
+    void add(NumberMask numbers)
+    {
+        forEachSubset(numbers, [this](int size, int rank) { held[size_t(size)][size_t(rank) / 64] |= quint64(1) << (rank % 64); });
+    }
+
+    // Some draw holds x of the tip's six numbers (1 <= x <= 6): one of the tip's x-subsets.
+    bool anyHolds(NumberMask tip, int x) const
+    {
+        int numbers[6];
+        int m = 0;
+        for (NumberMask s = tip; s && m < 6; s &= s - 1)
+            numbers[m++] = std::countr_zero(s);
+        const std::vector<quint64> &bits = held[size_t(x)];
+        // The x positions of each subset, the lowest first.
+        int pos[6];
+        for (int i = 0; i < x; ++i)
+            pos[i] = i;
+        for (;;) {
+            int rank = 0;
+            for (int i = 0; i < x; ++i)
+                rank += choose(numbers[pos[i]] - 1, i + 1);
+            if ((bits[size_t(rank) / 64] >> (rank % 64)) & 1)
+                return true;
+            int i = x - 1;
+            while (i >= 0 && pos[i] == 6 - x + i)
+                --i;
+            if (i < 0)
+                return false;
+            ++pos[i];
+            for (int j = i + 1; j < x; ++j)
+                pos[j] = pos[j - 1] + 1;
+        }
+    }
+};
+
+void DrawBitsets::keepSubsets()
+{
+    if (m_subsets)
+        return;
+    m_subsets = std::make_shared<Subsets>();
+    // The draws taken in so far, from the bit sets.
+    for (int d = 0; d < m_regular; ++d) {
+        NumberMask numbers = 0;
+        for (int n = 1; n <= 45; ++n)
+            if ((m_bits[n * m_stride + d / 64] >> (d % 64)) & 1)
+                numbers |= numberBit(n);
+        m_subsets->add(numbers);
+    }
+}
 
 void DrawBitsets::build(const std::vector<const DrawRecord *> &draws)
 {
@@ -64,6 +165,11 @@ void DrawBitsets::append(const DrawRecord &r)
         m_irregular.append(r);
         return;
     }
+    if (m_subsets) {
+        if (m_subsets.use_count() > 1)
+            m_subsets = std::make_shared<Subsets>(*m_subsets);
+        m_subsets->add(maskOf(r.numbers, 8));
+    }
     const int d = m_regular++;
     const int word = d / 64;
     if (word >= m_stride)
@@ -82,6 +188,16 @@ bool DrawBitsets::anyReaches(const Tip &tip, int x) const
         return false;
     if (x <= 0)
         return true; // every draw gives at least no hit
+    const NumberMask mask = maskOf(tip, 6);
+    if (m_subsets && std::popcount(mask) == 6) {
+        // A regular draw gives the tip as many hits as it holds of the tip's numbers.
+        if (x <= 6 && m_subsets->anyHolds(mask, x))
+            return true;
+        for (const DrawRecord &r : m_irregular)
+            if (historyHits(tip, r) >= x)
+                return true;
+        return false;
+    }
     std::array<const quint64 *, 6> sets{};
     for (size_t i = 0; i < 6; ++i) {
         const int n = tip[i] >= 1 && tip[i] <= 45 ? tip[i] : 0;
@@ -108,10 +224,11 @@ FastHistoryChecks::FastHistoryChecks(const QVector<DrawRecord> &records, const H
 }
 
 FastHistoryChecks::FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window,
-                                     DrawBitsets statistics)
+                                     DrawBitsets statistics, bool inDateOrder)
     : m_records(records)
     , m_window(window)
     , m_statistics(std::move(statistics))
+    , m_inDateOrder(inDateOrder)
 {
 }
 
@@ -125,9 +242,16 @@ bool FastHistoryChecks::dreierodervierer(const Tip &tip, int x, int n)
     auto it = m_recent.find(n);
     if (it == m_recent.end()) {
         const HistoryWindow &window = m_window;
-        it = m_recent.emplace(n, DrawBitsets(m_records, [&window, n](const DrawRecord &r) {
-                               return window.inRecentWindow(r.date, n);
-                           })).first;
+        auto inWindow = [&window, n](const DrawRecord &r) { return window.inRecentWindow(r.date, n); };
+        if (m_inDateOrder) {
+            // Only the records from a day before the window's start to a day after its end.
+            const auto byDate = [](const DrawRecord &r, double date) { return r.date < date; };
+            const auto from = std::lower_bound(m_records.cbegin(), m_records.cend(), window.end - 3.5 * n - 1.0, byDate);
+            const auto to = std::lower_bound(from, m_records.cend(), window.end + 1.0, byDate);
+            it = m_recent.emplace(n, DrawBitsets(m_records.mid(from - m_records.cbegin(), to - from), inWindow)).first;
+        } else {
+            it = m_recent.emplace(n, DrawBitsets(m_records, inWindow)).first;
+        }
     }
     return !it->second.anyReaches(tip, x);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zahlora {
@@ -124,6 +125,10 @@ public:
     // Room for `capacity` draws added one at a time (append); more are added as well, slower.
     static DrawBitsets withCapacity(qsizetype capacity);
     void append(const DrawRecord &draw);
+    // From now on also keeps every set of up to six numbers that some draw holds, so that
+    // anyReaches() answers from the tip's subsets instead of reading every draw: for a set that
+    // keeps growing over a long history (the statistics window of a backtest's rounds).
+    void keepSubsets();
 
     int drawCount() const { return m_drawCount; }
     // Some draw gave the tip at least x history hits.
@@ -145,6 +150,8 @@ private:
     int m_stride = 0;                     // words held per number
     QVector<quint64> m_bits;              // [number * m_stride + word], numbers 0..45
     QVector<DrawRecord> m_irregular;
+    struct Subsets;
+    std::shared_ptr<Subsets> m_subsets;   // shared by copies until one of them takes in a draw
 };
 
 // The history checks on the draws held in memory: the statistics window is taken once, the
@@ -153,8 +160,10 @@ class FastHistoryChecks final : public HistoryChecks
 {
 public:
     FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window);
-    // With the bit sets of the statistics window built already (GrowingHistory).
-    FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window, DrawBitsets statistics);
+    // With the bit sets of the statistics window built already (GrowingHistory). Records in
+    // date order let the recent window be found without reading every record.
+    FastHistoryChecks(const QVector<DrawRecord> &records, const HistoryWindow &window, DrawBitsets statistics,
+                      bool inDateOrder = false);
 
     bool secheroderfuenfer(const Tip &tip, int x) override;
     bool dreierodervierer(const Tip &tip, int x, int n) override;
@@ -164,6 +173,7 @@ private:
     HistoryWindow m_window;
     DrawBitsets m_statistics;
     std::map<int, DrawBitsets> m_recent;
+    bool m_inDateOrder = false;
 };
 
 // The history checks as the draw file is read for each of them: open the file, read every

@@ -238,14 +238,17 @@ ComputationResult Run::execute()
     const QVector<DrawRecord> &records = m_in.records;
     res.endDate = m_in.endDate;
     if (!records.isEmpty()) {
-        const int i0 = navigation::indexForDate(records, m_in.endDate);
+        auto indexForDate = [this, &records](const QDate &date) {
+            return m_in.growing ? m_in.growing->indexForDate(date) : navigation::indexForDate(records, date);
+        };
+        const int i0 = indexForDate(m_in.endDate);
         const int i1 = navigation::previousIndex(records, i0, m_in.days);
         const int i2 = navigation::previousIndex(records, i1, m_in.days);
         res.recent.draws = {records[i0].zahl(), records[i1].zahl(), records[i2].zahl()};
         const QDate drawDay = drawdate::toDate(records[i0].date);
         if (drawDay.isValid() && drawDay >= earliestWindowDate(records))
             res.endDate = drawDay;
-        const int current = navigation::indexForDate(records, res.endDate);
+        const int current = indexForDate(res.endDate);
         res.current.show(records[current], current, navigation::chosenDateSeparator);
     }
 
@@ -281,7 +284,8 @@ ComputationResult Run::execute()
     if (!m_in.referenceDrawFile.isEmpty())
         checks = std::make_unique<ReferenceHistoryChecks>(m_in.referenceDrawFile, historyWindow);
     else if (m_in.growing)
-        checks = std::make_unique<FastHistoryChecks>(records, historyWindow, m_in.growing->statisticsBits(historyWindow));
+        checks = std::make_unique<FastHistoryChecks>(records, historyWindow, m_in.growing->statisticsBits(historyWindow),
+                                                     m_in.growing->inDateOrder());
     else
         checks = std::make_unique<FastHistoryChecks>(records, historyWindow);
     CountingChecks counting(*checks);

@@ -1,5 +1,10 @@
 #include "generation/GrowingHistory.h"
 
+#include "history/CurrentDraw.h"
+#include "history/DrawDate.h"
+
+#include <algorithm>
+
 namespace zahlora {
 
 statistics::Kind statisticOf(PoolStatistic which)
@@ -26,6 +31,16 @@ StatisticsSource GrowingHistory::statistics(const DrawWindow &window)
     return [this, window](PoolStatistic which) { return m_statistics.compute(statisticOf(which), window); };
 }
 
+int GrowingHistory::indexForDate(const QDate &date) const
+{
+    if (!m_inOrder || m_records.isEmpty())
+        return navigation::indexForDate(m_records, date);
+    const double day = drawdate::fromDate(date);
+    const auto it = std::lower_bound(m_records.cbegin(), m_records.cend(), day,
+                                     [](const DrawRecord &r, double d) { return r.date < d; });
+    return it == m_records.cend() ? static_cast<int>(m_records.size()) - 1 : static_cast<int>(it - m_records.cbegin());
+}
+
 DrawBitsets GrowingHistory::statisticsBits(const HistoryWindow &window)
 {
     auto inWindow = [&window](const DrawRecord &r) { return window.inStatisticsWindow(r.date); };
@@ -33,8 +48,11 @@ DrawBitsets GrowingHistory::statisticsBits(const HistoryWindow &window)
         return DrawBitsets(m_records, inWindow);
     const bool continues = m_bits && m_bits->window.start == window.start && m_bits->window.days == window.days
                            && m_bits->window.end <= window.end;
-    if (!continues)
+    if (!continues) {
         m_bits = Bits{window, 0, DrawBitsets::withCapacity(m_records.size())};
+        // The rounds check every candidate against a window that grows with the history.
+        m_bits->sets.keepSubsets();
+    }
     Bits &bits = *m_bits;
     bits.window = window;
     // In date order the records up to `next` are all those at or before the previous end.

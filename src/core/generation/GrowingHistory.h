@@ -34,6 +34,10 @@ public:
     DrawBitsets statisticsBits(const HistoryWindow &window);
 
     const QVector<DrawRecord> &records() const { return m_records; }
+    // The records are in date order (and every date is a number).
+    bool inDateOrder() const { return m_inOrder; }
+    // The first record on or after a date, as navigation::indexForDate finds it.
+    int indexForDate(const QDate &date) const;
 
 private:
     QVector<DrawRecord> m_records;
