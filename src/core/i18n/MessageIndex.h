@@ -225,5 +225,23 @@ inline constexpr int baselineColumns = 255;
 inline constexpr int chosenDateHint = 256;       // the hint of the chosen date on the database page
 inline constexpr int pdfNotOverDrawFile = 257;   // %1 the path of a PDF the print preview would write
 inline constexpr int printPreviewTitle = 258;    // %1 the heading of the printout
+inline constexpr int updateGap = 259;            // %1 the date, %2 the status text
+inline constexpr int updateTwoDraws = 260;       // %1 the date
+inline constexpr int rebuildNoBackup = 261;      // %1 the backup's path, %2 the reason
+inline constexpr int rebuildQuestionCount = 262; // %1 the date, %2 the stored draws fetched anew, %3 the backup's name
+inline constexpr int rebuildUndo = 263;          // the button that takes a rebuild back
+inline constexpr int rebuildUndone = 264;
+inline constexpr int entryReplaceCaption = 265;  // the entry's question before it replaces a stored draw: caption
+inline constexpr int entryReplaceQuestion = 266; // %1 the date, %2 the stored numbers, %3 the numbers typed
+inline constexpr int entryStoredStatus = 267;    // %1 the date, %2 the numbers
+inline constexpr int handOverFailed = 268;       // %1 the tip files a later start handed over that did not load, one a line
+inline constexpr int handOverMore = 269;         // %1 how many more files are not listed
+inline constexpr int tipFileUnreadable = 270;    // %1 the path, %2 the reason
+inline constexpr int notATipFile = 271;          // %1 the path, %2 the reason
+inline constexpr int tipFileUnwritable = 272;    // %1 the path, %2 the reason
+inline constexpr int drawFileUnreadable = 273;   // %1 the path, %2 the reason
+inline constexpr int drawFileUnwritable = 274;   // %1 the path, %2 the reason
+inline constexpr int drawFileUnchangeable = 275; // %1 the path, %2 the reason
+inline constexpr int drawFileUndeletable = 276;  // %1 the path, %2 the reason
 
 } // namespace zahlora::message
