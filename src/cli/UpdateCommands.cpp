@@ -85,13 +85,15 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
     net::DrawUpdateRun run(std::make_unique<DrawUpdate>(context.drawFilePath(), o.today, shown, origin), &client, site, proxy);
     QEventLoop loop;
     UpdateEnd result;
-    QObject::connect(&run, &net::DrawUpdateRun::stepped, [&context](const UpdateStep &step) {
+    // A rebuild writes the draw file only at its end: until then its draws are received.
+    const char *const keptWord = origin == DrawUpdate::Origin::Rebuild ? ": received " : ": stored ";
+    QObject::connect(&run, &net::DrawUpdateRun::stepped, [&context, keptWord](const UpdateStep &step) {
         const QString date = step.date.isValid() ? iso(step.date) : QString();
         switch (step.kind) {
         case UpdateStep::Kind::Stored:
         case UpdateStep::Kind::Malformed:
         case UpdateStep::Kind::Refused:
-            context.out << date << ": stored " << step.stored.size() << '\n';
+            context.out << date << keptWord << step.stored.size() << '\n';
             break;
         case UpdateStep::Kind::NotYet:
             context.out << date << ": noch nicht da\n";
@@ -124,8 +126,10 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
     if (run.isRunning())
         loop.exec();
 
-    context.out << "stored: " << result.stored << '\n';
-    if (origin == DrawUpdate::Origin::Rebuild && result.keptPreviousFile) {
+    // A rebuild that kept the previous file stored none of what it received.
+    const bool kept = origin == DrawUpdate::Origin::Rebuild && result.keptPreviousFile;
+    context.out << "stored: " << (kept ? 0 : result.stored) << '\n';
+    if (kept) {
         if (!result.error.isEmpty())
             context.err << result.error << '\n';
         context.out << (result.failed ? "rebuild failed" : "nothing stored") << ": the previous draw file was kept\n";
@@ -148,8 +152,10 @@ const cli::CommandSpec updateSpec{
 
 const cli::CommandSpec rebuildSpec{
     "rebuild", "", 0, 0, "build the draw file anew from the site: --from D (rebuild --help: options)",
-    "Builds the draw file anew from the draws after D, as update asks for them; the old file stays until the "
-    "end, and stays for good when nothing was stored or a failure ended the rebuild.",
+    "Builds the draw file anew from the draw of D on, as update asks for them (\"D: received N\" per date), "
+    "keeping the stored draws before D and those after the last date asked for; a draw entered meanwhile "
+    "wins for its date. The old file stays until the end, and stays for good when nothing was received or "
+    "a failure ended the rebuild; otherwise it is kept as ZahlenAU.dat.bak.",
     {{"from", "DATE", "the draw to start from, yyyy-mm-dd", true},
      cli::siteOption,
      cli::todayOption,
