@@ -316,9 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
         SheetMergeCase{"ALockedRowAndAComputation", tips,
                        {tips[0], QStringLiteral("13,14,15,16,17,18"), QStringLiteral("19,20,21,22,23,24")},
                        {tips[0], tips[1], QStringLiteral("40,,,,,")}, {tips[0], tips[1], QStringLiteral("40,,,,,")}},
-        // One window changed a number of row 1, the other sorted row 1 as it was.
-        SheetMergeCase{"TheSort", {QStringLiteral("9,3,1,4,5,6")}, {QStringLiteral("9,3,1,4,44,6")},
-                       {QStringLiteral("1,3,4,5,6,9")}, {QStringLiteral("1,3,4,5,6,9")}},
+        // One window changed a number of row 1 that the other one's sort of row 1 left in place.
+        SheetMergeCase{"TheSort", {QStringLiteral("9,2,3,4,5,1")}, {QStringLiteral("9,2,33,4,5,1")},
+                       {QStringLiteral("1,2,3,4,5,9")}, {QStringLiteral("1,2,3,4,5,9")}},
         // The second window left the sheet alone: the first one's sheet stays whole.
         SheetMergeCase{"SecondLeftTheSheetAlone", tips, {{}, QStringLiteral("2,,,,,")}, tips,
                        {QStringLiteral(",,,,,"), QStringLiteral("2,,,,,")}},
