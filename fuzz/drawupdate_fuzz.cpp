@@ -1,13 +1,16 @@
 // The site's answer to a draw-update request: the first byte chooses the status code, the rest
 // is the body. A 200 answer of at most DrawUpdate::MaxAnswerSize bytes stores its draw lines up to
-// the first malformed one, each with the date asked for and each different draw once, appended
-// to the draw file; any other answer leaves the file as it was, and every answer but 200 and 500
-// ends the update. Every line that is read as a draw holds eight different numbers 1..45, and the
-// line the site would write for it reads back as the same draw.
+// the first malformed one with the date asked for, appended to the draw file; identical lines
+// are one draw, and a second different draw makes the answer malformed: nothing of it is stored.
+// So one answer never stores two different draws for one date. Any other answer leaves the file
+// as it was; a refusal of the date (4xx but 408 and 429) lets the update go on, and so does 500,
+// every other answer ends it. Every line that is read as a draw holds eight different numbers
+// 1..45, and the line the site would write for it reads back as the same draw.
 
 #include "FuzzSupport.h"
 
 #include "history/DrawDate.h"
+#include "history/DrawFile.h"
 #include "history/DrawLine.h"
 #include "history/DrawUpdate.h"
 
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const int statuses[] = {200, 200, 200, 200, 500, 404, 302, 0};
+    static const int statuses[] = {200, 200, 200, 200, 500, 404, 302, 0, 429, 503, 410, 408};
     ServerAnswer answer;
     answer.status = statuses[data[0] % std::size(statuses)];
     answer.reason = QStringLiteral("Fuzzed");
@@ -80,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto date = update.nextRequest();
     FUZZ_CHECK(date.has_value() && *date > newestStored && *date <= today, "no date to ask for");
 
-    // What the answer should store: the draws up to the first malformed line.
+    // What the answer should store: the one draw up to the first malformed line, none when a
+    // second different draw comes first.
     QVector<DrawRecord> expected;
     bool malformed = false;
     for (const QString &line : drawline::splitBody(answer.body)) {
@@ -93,7 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (parsed.kind == drawline::ParsedLine::Kind::Draw) {
             DrawRecord r = parsed.record;
             r.date = drawdate::fromDate(*date);
-            if (!expected.contains(r))
+            if (!expected.isEmpty() && expected.first() != r) {
+                malformed = true;
+                expected.clear();
+                break;
+            }
+            if (expected.isEmpty())
                 expected.append(r);
         }
     }
@@ -102,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray after = readFile(path);
     if (answer.status != 200) {
         FUZZ_CHECK(step.stored.isEmpty() && after == before, "an answer other than 200 stored something");
-        FUZZ_CHECK(step.ends == (answer.status != 500), "only \"noch nicht da\" lets the update go on");
+        const bool refusal = answer.status >= 400 && answer.status < 500 && answer.status != 408 && answer.status != 429;
+        FUZZ_CHECK(step.ends == !(answer.status == 500 || refusal),
+                   "only \"noch nicht da\" and a refusal of the date let the update go on");
         return 0;
     }
     if (answer.body.size() > DrawUpdate::MaxAnswerSize) {
@@ -111,6 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     FUZZ_CHECK(step.stored == expected, "the stored draws are not the lines read");
+    // Whatever the lines: the answer adds at most one draw for the date.
+    const QVector<DrawRecord> added = DrawFile::decodeDraws(after.mid(before.size()));
+    for (const DrawRecord &r : added)
+        FUZZ_CHECK(r == added.first(), "one answer stored two different draws for one date: " + show(r));
+    FUZZ_CHECK(step.stored.size() <= 1, "one answer stored more than one draw for one date");
     FUZZ_CHECK(after == before + bytesOf(expected), "the draw file is not the old file plus the stored draws");
     FUZZ_CHECK(malformed == (step.kind == UpdateStep::Kind::Malformed), "a malformed line not reported");
     FUZZ_CHECK(!malformed || step.ends, "the update goes on after a malformed line");

@@ -123,20 +123,27 @@ as_nobody env QT_QPA_PLATFORM=offscreen timeout 120 "$bin/zahlora" D "$home/tips
     fail "the window did not run the D mode to its end"
 grep -q '^Edit1=string:3$' "$home/.config/Tessmar/settings.conf" || fail "the window did not save the loaded tips"
 
-# A window that stays open with a tip file, and a second start that hands its file over.
-as_nobody env QT_QPA_PLATFORM=offscreen "$bin/zahlora" "$home/tips.tlt" >/dev/null 2>&1 &
+# A window that stays open with a tip file, and a second start that hands its file over. It is
+# started without the shell function: setpriv and env hand their process on to the program, so
+# $! is the program itself, and killing it ends the window (a backgrounded function is a shell
+# of its own, whose end leaves the program running).
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$home" XDG_RUNTIME_DIR="$home/run" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    "$bin/zahlora" "$home/tips.tlt" >/dev/null 2>&1 &
 window_pid=$!
 for _ in $(seq 1 100); do
     ls "$home/run"/zahlora-* >/dev/null 2>&1 && break
     sleep 0.1
 done
 kill -0 "$window_pid" 2>/dev/null || fail "the window ended at once"
+[ "$(ps -o comm= -p "$window_pid")" = zahlora ] || fail "process $window_pid is not the window: ending it would leave the window running"
 sleep 1
 as_nobody env QT_QPA_PLATFORM=offscreen timeout 30 "$bin/zahlora" "$home/tips.tlt" >/dev/null 2>&1 ||
     fail "a second start did not hand its tip file to the running window"
 kill -0 "$window_pid" 2>/dev/null || fail "the running window ended"
 kill "$window_pid"
 wait "$window_pid" 2>/dev/null || true
+kill -0 "$window_pid" 2>/dev/null && fail "the window still runs after it was ended"
 window_pid=""
 
 # ---- A first start on a German desktop, an import and the shipped history's check -------------

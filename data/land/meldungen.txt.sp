@@ -291,3 +291,21 @@ La importación se ha deshecho.
 La importación ya no se puede deshacer: los sorteos han cambiado desde entonces.
 Archivos de resultados (*.csv *.CSV *.txt *.tsv)
 El archivo no trae ningún sorteo nuevo.
+%1: el sitio rechaza este sorteo (%2). Ahora falta en el historial; introdúzcalo o impórtelo.
+%1: la respuesta indica sorteos distintos para este día; no se guardó ninguno.
+No se puede leer la copia de seguridad %1 del archivo de sorteos: %2.
+¿Volver a cargar desde Internet los sorteos a partir del %1? Se vuelven a obtener %2 sorteos guardados a partir de ese día; los anteriores se conservan. El archivo anterior queda como %3 y se puede recuperar con «Deshacer».
+Deshacer
+Se deshizo la reconstrucción: el archivo de sorteos vuelve a estar como antes.
+¿Reemplazar el sorteo?
+Para el %1 está guardado el sorteo %2. ¿Reemplazarlo por %3?
+Guardado: el sorteo del %1 (%2).
+Estos archivos de apuestas, entregados por otro inicio, no se pudieron cargar:%1
+… y %1 más
+No se puede leer el archivo de apuestas '%1': %2
+'%1' no es un archivo de apuestas: %2
+No se puede escribir el archivo de apuestas '%1': %2
+No se puede leer el archivo de sorteos '%1': %2
+No se puede escribir el archivo de sorteos '%1': %2
+No se puede modificar el archivo de sorteos '%1': %2
+No se puede eliminar el archivo de sorteos '%1': %2

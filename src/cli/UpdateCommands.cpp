@@ -88,14 +88,16 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
     QEventLoop loop;
     UpdateEnd result;
     updateoutcome::Tally tally;
-    QObject::connect(&run, &net::DrawUpdateRun::stepped, [&context, &tally](const UpdateStep &step) {
+    // A rebuild writes the draw file only at its end: until then its draws are received.
+    const char *const keptWord = origin == DrawUpdate::Origin::Rebuild ? ": received " : ": stored ";
+    QObject::connect(&run, &net::DrawUpdateRun::stepped, [&context, &tally, keptWord](const UpdateStep &step) {
         tally.add(step);
         const QString date = step.date.isValid() ? iso(step.date) : QString();
         switch (step.kind) {
         case UpdateStep::Kind::Stored:
         case UpdateStep::Kind::Malformed:
         case UpdateStep::Kind::Refused:
-            context.out << date << ": stored " << step.stored.size() << '\n';
+            context.out << date << keptWord << step.stored.size() << '\n';
             break;
         case UpdateStep::Kind::NotYet:
             context.out << date << ": noch nicht da\n";
@@ -128,7 +130,9 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
     if (run.isRunning())
         loop.exec();
 
-    context.out << "stored: " << result.stored << '\n';
+    // A rebuild that kept the previous file stored none of what it received.
+    const bool kept = origin == DrawUpdate::Origin::Rebuild && result.keptPreviousFile;
+    context.out << "stored: " << (kept ? 0 : result.stored) << '\n';
     // A site that had nothing for many days has stopped short: the history is not current.
     if (origin != DrawUpdate::Origin::Rebuild && updateoutcome::siteHasNoNewerDraws(tally, result, o.today)) {
         QString error;
@@ -139,7 +143,7 @@ int runDrawUpdate(CliContext &context, DrawUpdate::Origin origin, const UpdateOp
                     << '\n';
         return 1;
     }
-    if (origin == DrawUpdate::Origin::Rebuild && result.keptPreviousFile) {
+    if (kept) {
         if (!result.error.isEmpty())
             context.err << result.error << '\n';
         context.out << (result.failed ? "rebuild failed" : "nothing stored") << ": the previous draw file was kept\n";
@@ -164,8 +168,10 @@ const cli::CommandSpec updateSpec{
 
 const cli::CommandSpec rebuildSpec{
     "rebuild", "", 0, 0, "build the draw file anew from the site: --from D (rebuild --help: options)",
-    "Builds the draw file anew from the draws after D, as update asks for them; the old file stays until the "
-    "end, and stays for good when nothing was stored or a failure ended the rebuild.",
+    "Builds the draw file anew from the draw of D on, as update asks for them (\"D: received N\" per date), "
+    "keeping the stored draws before D and those after the last date asked for; a draw entered meanwhile "
+    "wins for its date. The old file stays until the end, and stays for good when nothing was received or "
+    "a failure ended the rebuild; otherwise it is kept as ZahlenAU.dat.bak.",
     {{"from", "DATE", "the draw to start from, yyyy-mm-dd", true},
      cli::siteOption,
      cli::todayOption,

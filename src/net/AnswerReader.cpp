@@ -279,6 +279,10 @@ void AnswerReader::run()
             if (line.endsWith('\r'))
                 line.chop(1);
             const qint64 size = wire::chunkSize(line);
+            if (size == wire::ChunkBeyondLimit) {
+                fail(Failure::TooLarge, QStringLiteral("a chunk larger than %1").arg(sizeText(m_limits.body)));
+                return;
+            }
             if (size < 0) {
                 fail(Failure::Broken, QStringLiteral("a chunk size that is not a hexadecimal number"));
                 return;

@@ -151,9 +151,10 @@ qint64 chunkSize(QByteArrayView line)
 {
     const qsizetype semicolon = line.indexOf(';');
     const QByteArrayView digits = trimmedBlanks(semicolon < 0 ? line : line.first(semicolon));
-    if (digits.isEmpty() || digits.size() > 10)
+    if (digits.isEmpty())
         return -1;
     qint64 n = 0;
+    int significant = 0;
     for (char c : digits) {
         int d = -1;
         if (c >= '0' && c <= '9')
@@ -164,9 +165,13 @@ qint64 chunkSize(QByteArrayView line)
             d = c - 'A' + 10;
         if (d < 0)
             return -1;
-        n = n * 16 + d;
+        if (n == 0 && d == 0)
+            continue;
+        // Beyond ten digits the number passes any answer; the rest is still checked.
+        if (++significant <= 10)
+            n = n * 16 + d;
     }
-    return n;
+    return significant > 10 ? ChunkBeyondLimit : n;
 }
 
 } // namespace zahlora::net::wire

@@ -49,7 +49,9 @@ bool hasToken(const Fields &fields, QByteArrayView name, QByteArrayView token);
 std::optional<qint64> contentLength(const Fields &fields);
 
 // The hexadecimal size of a chunk line ("1a2f" or "1a2f;name=value", without the line break):
-// -1 for anything else or a size beyond 2^40.
+// -1 for anything that is no hexadecimal number, ChunkBeyondLimit for one beyond 2^40 (leading
+// zeros do not count).
+inline constexpr qint64 ChunkBeyondLimit = -2;
 qint64 chunkSize(QByteArrayView line);
 
 } // namespace zahlora::net::wire

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Dialogs {
 
@@ -100,6 +101,20 @@ void information(QWidget *parent, const QString &caption, const QString &text)
     if (scripted(QStringLiteral("information"), caption, text, answer))
         return;
     ask(parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool informationWithAction(QWidget *parent, const QString &caption, const QString &text, const QString &action)
+{
+    QVariant answer;
+    if (scripted(QStringLiteral("information"), caption, text, answer))
+        return answer.isValid() && answer.value<Answer>() == Answer::Yes;
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    if (const QString &ok = script().buttons.ok; !ok.isEmpty())
+        box.button(QMessageBox::Ok)->setText(ok);
+    QAbstractButton *act = box.addButton(action, QMessageBox::ActionRole);
+    box.exec();
+    return box.clickedButton() == act;
 }
 
 void error(QWidget *parent, const QString &text)

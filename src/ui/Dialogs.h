@@ -22,6 +22,9 @@ Answer question(QWidget *parent, const QString &caption, const QString &text, An
 // A Yes/Yes to all/No box (one question of many alike): Yes to all answers every later one.
 Answer questionWithYesToAll(QWidget *parent, const QString &caption, const QString &text);
 void information(QWidget *parent, const QString &caption, const QString &text);
+// An information box with a second button beside OK that offers one action on what it reports
+// ("Rückgängig"); true when that button was pressed. Scripted, Yes presses it.
+bool informationWithAction(QWidget *parent, const QString &caption, const QString &text, const QString &action);
 void error(QWidget *parent, const QString &text);
 // The answer, or nullopt when the user cancels.
 std::optional<QString> input(QWidget *parent, const QString &caption, const QString &prompt, const QString &preset);

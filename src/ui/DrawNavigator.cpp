@@ -8,6 +8,8 @@
 #include "history/DrawFile.h"
 #include "i18n/MessageIndex.h"
 
+#include <QFileInfo>
+
 using namespace zahlora;
 
 DrawNavigator::DrawNavigator(MainContext &context, QObject *parent)
@@ -30,8 +32,10 @@ void DrawNavigator::showCurrent()
 
 void DrawNavigator::showDrawOfChosenDate()
 {
-    DrawFile file(m_context.drawFilePath());
-    if (!file.exists()) {
+    DrawFile file(m_context.drawFilePath(), m_context.messages());
+    // Only where nothing is is a draw file made; something else there (a FIFO, a folder) is
+    // what the reader names, once.
+    if (!file.exists() && !QFileInfo(m_context.drawFilePath()).isSymLink() && !QFileInfo::exists(m_context.drawFilePath())) {
         QWidget *window = m_context.window();
         Dialogs::information(window, window->windowTitle(), m_context.messages().message(message::drawsReadFirst, QStringLiteral("Lesen Sie zuerst die Daten der Ziehungen ein")));
         if (!file.createIfMissing(m_context.messages()))

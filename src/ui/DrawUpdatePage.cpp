@@ -192,6 +192,13 @@ void DrawUpdatePage::endUpdate(const UpdateEnd &end, DrawUpdate::Origin origin)
         // The update ends with a result a person understands, not with the last date asked for.
         m_resultText = endText(end);
         m_context.setStatusText(0, m_resultText);
+        // A rebuild that changed the draw file can be taken back: the file as it was stays
+        // beside it.
+        if (origin == DrawUpdate::Origin::Rebuild && end.backupWritten
+            && Dialogs::informationWithAction(
+                window, m_context.messages().message(message::rebuildResultCaption, QStringLiteral("Neuaufbau der Ziehungen")),
+                m_resultText, m_context.messages().message(message::rebuildUndo, QStringLiteral("R\u00fcckg\u00e4ngig"))))
+            undoRebuild();
     }
 
     // The newest draw becomes current and the sheet is evaluated against it.
@@ -235,12 +242,36 @@ void DrawUpdatePage::enterDraw()
         QString error;
         return drawentry::makeRecord(entry, &error, messages) ? QString() : error;
     };
+    QString storedText;
     if (const auto entry = m_entryDialog.ask(prefill, check)) {
         QString error;
         if (const auto record = drawentry::makeRecord(*entry, &error, messages)) {
+            // A draw stored for the date is replaced only when the player says so, as a
+            // deletion asks first; the question names both draws.
+            const QString dateText = drawdate::localDate(entry->date, QLocale(), true);
+            QStringList held;
+            for (const DrawRecord &r : records)
+                if (r.date == record->date)
+                    held << navigation::mainNumbersText(r);
+            const QString typed = navigation::mainNumbersText(*record);
+            const bool replace
+                = held.isEmpty()
+                  || Dialogs::question(window, messages.message(message::entryReplaceCaption, QStringLiteral("Ziehung ersetzen?")),
+                                       messages
+                                           .message(message::entryReplaceQuestion,
+                                                    QStringLiteral("Am %1 ist die Ziehung %2 gespeichert. Soll sie durch %3 "
+                                                                   "ersetzt werden?"))
+                                           .arg(dateText, held.join(QStringLiteral("; ")), typed),
+                                       Dialogs::Answer::No)
+                         == Dialogs::Answer::Yes;
             drawentry::Placement placement = drawentry::Placement::Appended;
-            if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error, m_context.messages()))
+            if (!replace)
+                storedText = drawentry::notStoredText(messages);
+            else if (!drawentry::enter(m_context.drawFilePath(), *record, &placement, &error, m_context.messages()))
                 Dialogs::error(window, error);
+            else
+                storedText = messages.message(message::entryStoredStatus, QStringLiteral("Gespeichert: die Ziehung vom %1 (%2)."))
+                                 .arg(dateText, typed);
         } else {
             Dialogs::error(window, error + QLatin1Char(' ') + drawentry::notStoredText(messages));
         }
@@ -248,6 +279,8 @@ void DrawUpdatePage::enterDraw()
     if (prefill.returnDate.isValid())
         m_context.form().DateTimePicker1->setDate(prefill.returnDate);
     showChangedHistory();
+    if (!storedText.isEmpty())
+        m_context.setStatusText(0, storedText);
 }
 
 void DrawUpdatePage::deleteChosenDate()
@@ -294,11 +327,32 @@ void DrawUpdatePage::rebuildFromChosenDate()
     if (m_run)
         return;
     const QDate from = m_context.form().DateTimePicker1->date();
+    // The question says how many stored draws are fetched anew; the ones before stay.
+    int fetchedAnew = 0;
+    if (DrawFile(m_context.drawFilePath()).exists()) {
+        const auto records = m_context.readHistory();
+        if (!records)
+            return;
+        fetchedAnew = DrawUpdate::drawsFetchedAnew(*records, from);
+    }
     if (Dialogs::question(m_context.window(), drawentry::rebuildCaption(m_context.messages()),
-                           drawentry::rebuildQuestion(from, m_context.messages(), QLocale()), Dialogs::Answer::No)
+                          drawentry::rebuildKeepingQuestion(from, fetchedAnew, m_context.messages(), QLocale()),
+                          Dialogs::Answer::No)
         != Dialogs::Answer::Yes)
         return;
     startUpdate(DrawUpdate::Origin::Rebuild);
+}
+
+void DrawUpdatePage::undoRebuild()
+{
+    QString error;
+    if (!DrawUpdate::restoreBackup(m_context.drawFilePath(), &error, m_context.messages())) {
+        Dialogs::error(m_context.window(), error);
+        return;
+    }
+    m_resultText = m_context.messages().message(
+        message::rebuildUndone, QStringLiteral("Der Neuaufbau wurde zur\u00fcckgenommen: die Datei der Ziehungen ist wieder, wie sie vorher war."));
+    m_context.setStatusText(0, m_resultText);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,7 +368,7 @@ void DrawUpdatePage::showChangedHistory()
 void DrawUpdatePage::followFileRange()
 {
     // The pickers reach back to the first stored draw, whatever their designed start.
-    DrawFile file(m_context.drawFilePath());
+    DrawFile file(m_context.drawFilePath(), m_context.messages());
     if (!file.exists() || file.recordCount() <= 0)
         return;
     const auto first = file.readAt(0);
@@ -337,7 +391,7 @@ QStringList DrawUpdatePage::checkSummary() const
 void DrawUpdatePage::showCheck()
 {
     // The bytes as the checked reader gives them; a file it refuses shows why.
-    DrawFile file(m_context.drawFilePath());
+    DrawFile file(m_context.drawFilePath(), m_context.messages());
     const auto contents = file.read();
     m_checkMemo->setPlainText(contents ? historycheck::summary(historycheck::check(contents->bytes), m_context.messages(),
                                                                QLocale())

@@ -78,6 +78,8 @@ private:
     void showChangedHistory();
     void followFileRange();
     void showCheck();
+    // "Rückgängig" after a rebuild: the draw file as it was before comes back.
+    void undoRebuild();
 
     MainContext &m_context;
     DrawNavigator &m_draws;

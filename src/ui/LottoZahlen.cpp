@@ -60,6 +60,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <utility>
 
 #include <algorithm>
 
@@ -504,10 +507,13 @@ void LottoZahlen::startUp()
     m_draws->showDrawOfChosenDate();
     m_statistics->showDistribution();
 
-    // 11. "D" FILE, or tip files to open.
-    handleCommandLine();
+    // 11. "D" FILE, or tip files to open. "D" without a file that loads stops the start-up
+    // after its error box: the window stays open and asks nothing of the site.
+    const bool goOn = handleCommandLine();
     // The sheet as the start-up left it is where its undo history begins.
     m_sheet->undo().reset();
+    if (!goOn)
+        return;
 
     // A newer package brought draws into the per-user history (programhome::choose): the status
     // bar says how many, also after the start-up's update has shown its own texts.
@@ -586,28 +592,29 @@ bool LottoZahlen::loadSettings()
     return true;
 }
 
-void LottoZahlen::handleCommandLine()
+bool LottoZahlen::handleCommandLine()
 {
     // "D" and a tip file: load the tips into the sheet and end; closing saves them.
     const QStringList &arguments = m_options.arguments;
     if (arguments.isEmpty())
-        return;
+        return true;
     if (arguments.first() != QLatin1String("D")) {
         // A tip file named first on the command line (zahlora FILE.tlt, the desktop's "open
         // with") loads into the sheet and the window stays open; other arguments ("d" FILE
         // included) are ignored as before.
         if (isTipFileName(arguments.first()))
             openTipFile(arguments.first());
-        return;
+        return true;
     }
     if (arguments.size() < 2) {
         Dialogs::error(this, m_context->messages().message(message::commandLineNeedsFile,
                                                             QStringLiteral("Der Aufruf mit D braucht den Namen einer Tippdatei.")));
-        return;
+        return false;
     }
     if (!m_tipFiles->loadTipFile(arguments.at(1)))
-        return;
+        return false;
     close();
+    return true;
 }
 
 bool LottoZahlen::openTipFile(const QString &path)
@@ -620,12 +627,42 @@ bool LottoZahlen::openTipFile(const QString &path)
 
 void LottoZahlen::handleRequest(const QStringList &tipFiles)
 {
-    for (const QString &path : tipFiles)
-        openTipFile(path);
+    // A file that does not load is gathered into one notice: many later starts at once (or
+    // while the notice is open) must not stack a box each.
+    constexpr int listed = 20;
+    for (const QString &path : tipFiles) {
+        QString failure;
+        if (m_tipFiles->loadTipFile(path, &failure))
+            m_draws->showDrawOfChosenDate();
+        else if (m_handOverFailures.size() < listed)
+            m_handOverFailures << failure;
+        else
+            ++m_handOversNotListed;
+    }
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+    if ((!m_handOverFailures.isEmpty() || m_handOversNotListed > 0) && !m_handOverNoticeDue) {
+        m_handOverNoticeDue = true;
+        QTimer::singleShot(0, this, &LottoZahlen::showHandOverFailures);
+    }
+}
+
+void LottoZahlen::showHandOverFailures()
+{
+    // Requests that arrive while the notice is open add to the next one.
+    while (!m_handOverFailures.isEmpty() || m_handOversNotListed > 0) {
+        QStringList lines = std::exchange(m_handOverFailures, {});
+        if (const int more = std::exchange(m_handOversNotListed, 0); more > 0)
+            lines << m_context->messages().message(message::handOverMore, QStringLiteral("\u2026 und %1 weitere")).arg(more);
+        Dialogs::error(this, m_context->messages()
+                                 .message(message::handOverFailed,
+                                          QStringLiteral("Diese Tippdateien, die ein weiterer Start \u00fcbergab, lie\u00dfen sich "
+                                                         "nicht laden:%1"))
+                                 .arg(QLatin1Char('\n') + lines.join(QLatin1Char('\n'))));
+    }
+    m_handOverNoticeDue = false;
 }
 
 bool LottoZahlen::isTipFileDrop(const QList<QUrl> &urls)

@@ -159,7 +159,8 @@ private:
 
     // Steps of the start-up and the shut-down.
     bool loadSettings();
-    void handleCommandLine();
+    // False when "D" names no tip file that loads: the start-up stops there.
+    bool handleCommandLine();
     void updateDraws();
     void saveSettings();
     void scaleToHeight();
@@ -219,4 +220,9 @@ private:
     bool m_widthLimited = false;    // that width held the pages below the height's factor
     bool m_started = false;
     bool m_startUpStopped = false;
+    // What later starts handed over and did not load, shown together in one notice.
+    QStringList m_handOverFailures;
+    int m_handOversNotListed = 0;
+    bool m_handOverNoticeDue = false;
+    void showHandOverFailures();
 };

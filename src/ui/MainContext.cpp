@@ -153,12 +153,18 @@ QString MainContext::drawFilePath() const
 
 std::optional<QVector<DrawRecord>> MainContext::readHistory() const
 {
-    DrawFile file(drawFilePath());
+    DrawFile file(drawFilePath(), messages());
     auto records = file.readAll();
     if (!records) {
-        Dialogs::error(m_window, file.errorString());
+        if (file.errorString() == m_unreadableHistory) {
+            static_cast<StatusPanel *>(statusPanel(0))->setWholeText(file.errorString());
+        } else {
+            m_unreadableHistory = file.errorString();
+            Dialogs::error(m_window, file.errorString());
+        }
         return records;
     }
+    m_unreadableHistory.clear();
     // The pickers reach the first draw of the file, also when it lies before their design range.
     const QDate earliest = earliestWindowDate(*records);
     for (QDateEdit *picker : {m_form.DateTimePicker1, m_form.DateTimePicker2})

@@ -97,5 +97,8 @@ private:
     QLabel *m_panel0;
     QLabel *m_panel1;
     ReportNotice *m_reports;
+    // The reason the draw file last could not be read: the same reason again (every reader of
+    // the start-up meets it) goes to the status bar instead of another box.
+    mutable QString m_unreadableHistory;
     zahlora::MessageTable m_messages;
 };

@@ -152,8 +152,13 @@ void SettingsBinding::apply(const settings::SettingsSnapshot &snapshot, settings
                 e->setText(v.toString());
             break;
         case Mirror::Date:
-            if (auto *d = qobject_cast<QDateTimeEdit *>(findControl(entry.target)))
+            if (auto *d = qobject_cast<QDateTimeEdit *>(findControl(entry.target))) {
+                // A stored start before the picker's first date stays: the history may begin
+                // before it, and the picker would otherwise move the date up silently.
+                if (v.toDate().isValid() && v.toDate() < d->minimumDate())
+                    d->setMinimumDate(v.toDate());
                 d->setDate(v.toDate());
+            }
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "files/LocalPeer.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,8 +14,6 @@
 
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
 const QByteArray answerOk = QByteArrayLiteral("ok\n");
 } // namespace
@@ -25,9 +25,9 @@ QString SingleInstance::serverName(const QString &home)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime + QStringLiteral("/zahlora-") + id;
-    // Without a runtime folder the socket goes into the temporary folder: the user's id keeps
-    // two users apart there.
-    return QStringLiteral("zahlora-%1-%2").arg(::getuid()).arg(id);
+    // Without a runtime folder the socket goes into a folder of this user's own in the shared
+    // temporary folder, which start() makes private and checks.
+    return QDir::tempPath() + QStringLiteral("/zahlora-%1/").arg(zahlora::localpeer::currentUser()) + id;
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
@@ -50,12 +50,22 @@ SingleInstance::Start SingleInstance::start(const QByteArray &request, QString *
             *error = why;
         return Start::Failed;
     };
+    // The tip files' paths go only to a window of this user: the folder, the socket and the
+    // listener at its other end must be this user's, otherwise this start is a window of its own.
+    namespace peer = zahlora::localpeer;
+    QString path = m_name;
+    if (!QFileInfo(path).isAbsolute())
+        path = QDir::tempPath() + QLatin1Char('/') + m_name;
+    const QString folder = QFileInfo(path).absolutePath();
+    QString why;
+    if (!QFileInfo::exists(folder) && !peer::makePrivateFolder(folder, &why))
+        return fail(why);
+    if (!peer::isTrustedFolder(folder, &why) || !peer::isOwnSocketOrMissing(path, &why))
+        return fail(why);
+
     // Two starts at the same moment decide one after the other: the second finds the first
     // listening, and a socket that a crashed window left behind is removed by one of them only.
-    QString lockPath = m_name;
-    if (!QFileInfo(lockPath).isAbsolute())
-        lockPath = QDir::tempPath() + QLatin1Char('/') + m_name;
-    QLockFile decision(lockPath + QStringLiteral(".lock"));
+    QLockFile decision(path + QStringLiteral(".lock"));
     if (!decision.tryLock(DeadlineMilliseconds))
         return fail(QStringLiteral("another start of the program did not finish starting"));
 
@@ -64,6 +74,8 @@ SingleInstance::Start SingleInstance::start(const QByteArray &request, QString *
     if (socket.waitForConnected(DeadlineMilliseconds)) {
         if (request.size() > MaxRequestSize)
             return fail(QStringLiteral("the request is too long"));
+        if (peer::peerUser(socket.socketDescriptor()) != peer::currentUser())
+            return fail(QStringLiteral("the socket %1 is held by another user").arg(path));
         socket.write(request);
         const QDeadlineTimer deadline(AnswerDeadlineMilliseconds);
         QByteArray answer;
@@ -95,6 +107,12 @@ SingleInstance::Start SingleInstance::start(const QByteArray &request, QString *
 void SingleInstance::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        // Only this user's later starts hand tip files over.
+        if (zahlora::localpeer::peerUser(socket->socketDescriptor()) != zahlora::localpeer::currentUser()) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
         auto *deadline = new QTimer(socket);
         deadline->setSingleShot(true);

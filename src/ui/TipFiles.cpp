@@ -57,7 +57,7 @@ void TipFiles::saveTips()
         return;
     }
     QString error;
-    if (!tipfile::save(path, m_sheet.tipSheet(), &error))
+    if (!tipfile::save(path, m_sheet.tipSheet(), &error, m_context.messages()))
         Dialogs::error(m_context.window(), error);
 }
 
@@ -72,13 +72,16 @@ void TipFiles::loadTipsAndEvaluate()
     m_sheet.undo().end();
 }
 
-bool TipFiles::loadTipFile(const QString &path)
+bool TipFiles::loadTipFile(const QString &path, QString *failure)
 {
     // The file is read and checked first: one that cannot be read changes nothing on the sheet.
     QString error;
-    const auto rows = tipfile::read(path, &error);
+    const auto rows = tipfile::read(path, &error, m_context.messages());
     if (!rows) {
-        Dialogs::error(m_context.window(), error);
+        if (failure)
+            *failure = error;
+        else
+            Dialogs::error(m_context.window(), error);
         return false;
     }
     TipSheet sheet = m_sheet.tipSheet();

@@ -25,8 +25,9 @@ public:
     void loadTipsAndEvaluate();
     // Loads a tip file into the sheet (Textladen): the unlocked rows are cleared only once the
     // file was read and found to be a tip file; otherwise the sheet stays as it was and the
-    // error box names the fault. Returns whether it was read.
-    bool loadTipFile(const QString &path);
+    // error box names the fault. Returns whether it was read. With `failure` no box is shown:
+    // *failure gets the fault instead.
+    bool loadTipFile(const QString &path, QString *failure = nullptr);
     // Writes the printout of the sheet for the next draw day and opens it ("Als Text speichern").
     void writePrintout();
 

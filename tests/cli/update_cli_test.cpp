@@ -274,7 +274,7 @@ TEST_F(Update, WhatTheSiteSendsIsShownEscaped)
         if (head.contains("Datum=20100313"))
             return zahlora::test::answer(200, "x,1,2,3,4,5,6,7,8;000000\n");   // a reason that is fine
         if (head.contains("Datum=20100315") && asked15++ == 0)
-            return Script{Step::send("HTTP/1.1 404 Not \x1b[31mFound\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"),
+            return Script{Step::send("HTTP/1.1 503 Not \x1b[31mFound\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"),
                           Step::close()};
         return zahlora::test::answer(200, "\x1b]0;owned\x07\x1b[2J" + QByteArray(500, 'x') + "\n");
     });
@@ -282,7 +282,7 @@ TEST_F(Update, WhatTheSiteSendsIsShownEscaped)
                                               QStringLiteral("--today"), QStringLiteral("2010-03-17")});
     const CliRun reason = cli(arguments);
     EXPECT_EQ(reason.exitCode, 1);
-    EXPECT_TRUE(reason.out.contains("2010-03-15: failed 404 Not \\x1B[31mFound\n")) << reason.out.toStdString();
+    EXPECT_TRUE(reason.out.contains("2010-03-15: failed 503 Not \\x1B[31mFound\n")) << reason.out.toStdString();
     EXPECT_FALSE(reason.out.contains('\x1b'));
 
     const CliRun line = cli(arguments);
@@ -445,9 +445,10 @@ TEST_F(Update, RebuildEndedByAFailureKeepsTheHistory)
     const CliRun r = cli(args(home, {QStringLiteral("rebuild"), QStringLiteral("--from"), QStringLiteral("2010-03-06"),
                                      QStringLiteral("--site"), site.address(), QStringLiteral("--today"), QStringLiteral("2010-03-20")}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.startsWith("2010-03-06: stored 1\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("2010-03-06: received 1\n")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("2010-03-17: failed 404 Not Found\n")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("the previous draw file was kept")) << r.out.toStdString();
+    // Nothing of what was received is stored.
+    EXPECT_TRUE(r.out.endsWith("stored: 0\nrebuild failed: the previous draw file was kept\n")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("17.03.2010")) << r.err.toStdString();
     EXPECT_EQ(readFile(drawFile()), before);
 }

@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
+
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -148,6 +150,44 @@ TEST(ClickScript, UnreadableScriptWritesNothing)
     // A folder is no script either.
     EXPECT_FALSE(script::read(home.path()));
 }
+
+// What stands where the script should be is named for what it is: a FIFO or a device is not
+// "no such file", and reading one never waits for data.
+struct ScriptPlaceCase
+{
+    const char *name;
+    const char *expected;   // in the reason
+};
+
+class ScriptPlace : public ::testing::TestWithParam<ScriptPlaceCase>
+{
+};
+
+TEST_P(ScriptPlace, SaysWhatIsThere)
+{
+    const ScriptPlaceCase &c = GetParam();
+    QTemporaryDir home;
+    QString path = QDir(home.path()).filePath(QStringLiteral("script.tks"));
+    const std::string kind = c.name;
+    if (kind == "Fifo") {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "DeviceOfZeros") {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == "Folder") {
+        ASSERT_TRUE(QDir().mkdir(path));
+    }
+    QString error;
+    EXPECT_FALSE(script::read(path, &error));
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.expected))) << error.toStdString();
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ScriptPlace,
+                         ::testing::Values(ScriptPlaceCase{"Missing", "No such file"},
+                                           ScriptPlaceCase{"Fifo", "not a regular file"},
+                                           ScriptPlaceCase{"DeviceOfZeros", "not a regular file"},
+                                           ScriptPlaceCase{"Folder", "folder"}),
+                         [](const ::testing::TestParamInfo<ScriptPlaceCase> &info) { return std::string(info.param.name); });
 
 // ---- script update -------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "history/DrawFile.h"
+#include "history/DrawEntry.h"
 #include "history/DrawLine.h"
 #include "history/DrawSchedule.h"
 #include "history/DrawUpdate.h"
@@ -218,12 +219,12 @@ TEST_F(Update, OtherCodesEndTheUpdateSoTheNextOneAsksAgain)
     DrawUpdate again(path(), QDate(2010, 3, 15), QDate(), DrawUpdate::Origin::StartUp);
     ASSERT_TRUE(again.begin());
     EXPECT_EQ(again.nextRequest(), QDate(2010, 3, 13));
-    const UpdateStep atStartUp = again.takeAnswer({404, QStringLiteral("Not Found"), "weg"});
+    const UpdateStep atStartUp = again.takeAnswer({429, QStringLiteral("Too Many Requests"), "weg"});
     EXPECT_TRUE(atStartUp.ends);
     EXPECT_TRUE(atStartUp.message.isEmpty()) << "at start-up a status text only";
 }
 
-// The same line three times for one date is one draw; another line of the date is kept.
+// The same line three times for one date is one draw.
 TEST_F(Update, IdenticalLinesOfADateAreStoredOnce)
 {
     seed({draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8})});
@@ -231,11 +232,11 @@ TEST_F(Update, IdenticalLinesOfADateAreStoredOnce)
     ASSERT_TRUE(u.begin());
     ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
     const UpdateStep s = u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;123456\nx,1,2,3,4,5,6,7,8;123456\n"
-                                         "y,1,2,3,4,5,6,7,8;123456;Rest\nx,1,2,3,4,5,6,7,8;000000\n"));
+                                         "y,1,2,3,4,5,6,7,8;123456;Rest\n"));
     EXPECT_EQ(s.kind, UpdateStep::Kind::Stored);
-    EXPECT_EQ(s.stored.size(), 2);
-    EXPECT_EQ(u.finish().stored, 2);
-    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(s.stored.size(), 1);
+    EXPECT_EQ(u.finish().stored, 1);
+    EXPECT_EQ(stored().size(), 2);
 }
 
 // An answer larger than any answer for one date: nothing of it is stored, and the update says why.
@@ -266,19 +267,19 @@ TEST_F(Update, DrawFileBeyondTheReadersLimitIsNotWritten)
     {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.resize(inputfile::MaxSize - DrawRecord::Size));   // all further records are zero
+        ASSERT_TRUE(file.resize(inputfile::MaxSize - 8));   // all further records are zero
         ASSERT_TRUE(file.seek(file.size() - DrawRecord::Size));
         ASSERT_EQ(file.write(draw(2010, 3, 10, {1, 2, 3, 4, 5, 6, 7, 8}).encode()), DrawRecord::Size);
     }
     DrawUpdate u(path(), QDate(2010, 3, 13), QDate(), DrawUpdate::Origin::OnDemand);
     ASSERT_TRUE(u.begin());
     ASSERT_EQ(u.nextRequest(), QDate(2010, 3, 13));
-    const UpdateStep s = u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;000000\nx,9,10,11,12,13,14,1,2;000000\n"));
+    const UpdateStep s = u.takeAnswer(ok("x,1,2,3,4,5,6,7,8;000000\n"));
     EXPECT_NE(s.kind, UpdateStep::Kind::Stored);
     EXPECT_TRUE(s.stored.isEmpty());
     EXPECT_TRUE(s.ends);
     EXPECT_TRUE(s.message.contains(QStringLiteral("64 MiB"))) << s.message.toStdString();
-    EXPECT_EQ(QFileInfo(path()).size(), inputfile::MaxSize - DrawRecord::Size);
+    EXPECT_EQ(QFileInfo(path()).size(), inputfile::MaxSize - 8);
     EXPECT_EQ(u.finish().stored, 0);
 }
 
@@ -369,10 +370,12 @@ TEST_F(Update, RebuildReplacesTheFileAtItsEnd)
     const UpdateEnd end = u.finish();
     EXPECT_FALSE(end.keptPreviousFile);
     EXPECT_FALSE(end.failed);
+    // The stored draw after the last date asked for (10 March) was not fetched again: it stays.
     const auto records = stored();
-    ASSERT_EQ(records.size(), 2);
+    ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].date, drawdate::fromDate(QDate(2010, 1, 2)));
     EXPECT_EQ(records[1].date, drawdate::fromDate(QDate(2010, 1, 4)));
+    EXPECT_EQ(records[2].date, drawdate::fromDate(QDate(2010, 3, 10)));
 }
 
 // A rebuild that a failure ends keeps the old file as it was and says what failed; one the user
@@ -409,7 +412,11 @@ TEST_F(Update, RebuildEndedByAFailureKeepsTheOldFile)
     const UpdateEnd stopEnd = stopped.finish();
     EXPECT_TRUE(stopEnd.stopped);
     EXPECT_FALSE(stopEnd.keptPreviousFile);
-    EXPECT_EQ(stored().size(), 1);
+    // The draw of 2 January is replaced; the draws after the last date asked for stay.
+    const auto records = stored();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].date, drawdate::fromDate(QDate(2010, 1, 2)));
+    EXPECT_EQ(records[2].date, drawdate::fromDate(QDate(2010, 3, 13)));
 }
 
 TEST_F(Update, FridayNewYearsEveAsNewestDoesNotRepeatItself)
@@ -423,6 +430,243 @@ TEST_F(Update, FridayNewYearsEveAsNewestDoesNotRepeatItself)
         u.takeAnswer(notYet());
     }
     EXPECT_EQ(asked, (QVector<QDate>{QDate(2022, 1, 1), QDate(2022, 1, 3), QDate(2022, 1, 5)}));
+}
+
+// ---- What an answer means ------------------------------------------------------------------
+
+// One answer for one date: what it stores and whether the update goes on after it.
+struct AnswerCase
+{
+    const char *name;
+    QDate newest;                  // the newest stored draw; the date asked for is the next one
+    DrawUpdate::Origin origin;
+    int status;
+    QByteArray body;
+    UpdateStep::Kind kind;
+    int stored;                    // draws the answer stores
+    bool ends;
+    bool gap;
+};
+
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray differentLines(int count)
+{
+    QByteArray body;
+    // The same numbers, each line with other Super 66 digits: valid draws, all different.
+    for (int i = 0; i < count; ++i)
+        body += "x,1,2,3,4,5,6,7,8;" + QByteArray::number(i + 1).rightJustified(6, '0') + "\n";
+    return body;
+}
+
+class Answer : public Update, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(Answer, StoresOneDrawPerDateAndGoesOnOnlyAfterARefusal)
+{
+    const AnswerCase &c = GetParam();
+    const DrawRecord newest = draw(c.newest, {1, 2, 3, 4, 5, 6, 7, 8});
+    seed({newest});
+    const QByteArray before = readBytes(path());
+    const QDate today = c.newest.addDays(10);
+    const bool rebuild = c.origin == DrawUpdate::Origin::Rebuild;
+    const QDate asked = drawschedule::nextRequests(c.newest, drawschedule::Variant::First).first();
+    DrawUpdate u(path(), today, asked, c.origin);
+    ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), asked);
+
+    const UpdateStep s = u.takeAnswer({c.status, QStringLiteral("Reason"), c.body});
+    EXPECT_EQ(s.kind, c.kind);
+    EXPECT_EQ(s.stored.size(), c.stored);
+    EXPECT_EQ(s.ends, c.ends);
+    EXPECT_EQ(s.gap, c.gap);
+    EXPECT_EQ(s.gap, s.statusText.contains(QStringLiteral("fehlt"))) << s.statusText.toStdString();
+    if (c.gap) {
+        EXPECT_EQ(s.message.isEmpty(), c.origin == DrawUpdate::Origin::StartUp) << "on demand a gap is shown in a box";
+    }
+    if (s.kind == UpdateStep::Kind::Malformed && c.stored == 0) {
+        EXPECT_TRUE(s.message.contains(asked.toString(QStringLiteral("dd.MM.yyyy")))) << s.message.toStdString();
+    }
+    // After a refusal the update asks for the next date; after the end, for nothing.
+    const auto next = u.nextRequest();
+    EXPECT_EQ(next.has_value(), !c.ends);
+    if (next) {
+        EXPECT_GT(*next, asked);
+    }
+    const UpdateEnd end = u.finish();
+    EXPECT_EQ(end.failed, c.ends);
+    if (!rebuild) {
+        EXPECT_EQ(readBytes(path()).size(), before.size() + c.stored * DrawRecord::Size);
+    }
+}
+
+const QByteArray oneLine = "x,1,2,3,4,5,6,7,8;123456\n";
+using StepKind = UpdateStep::Kind;
+const QDate wednesday(2010, 3, 10);   // the next date is Saturday 13 March
+const QDate saturday(2010, 3, 13);    // the next date is Monday 15 March
+const auto onDemand = DrawUpdate::Origin::OnDemand;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Answer,
+    ::testing::Values(
+        AnswerCase{"OneLine", wednesday, onDemand, 200, oneLine, StepKind::Stored, 1, false, false},
+        AnswerCase{"IdenticalLines", wednesday, onDemand, 200, oneLine + oneLine + oneLine, StepKind::Stored, 1, false, false},
+        AnswerCase{"TwoDifferentLines", wednesday, onDemand, 200, oneLine + "x,1,2,3,4,5,6,7,8;000000\n", StepKind::Malformed, 0,
+                   true, false},
+        AnswerCase{"ManyDifferentLines", wednesday, onDemand, 200, differentLines(1700), StepKind::Malformed, 0, true, false},
+        AnswerCase{"IdenticalThenDifferent", wednesday, onDemand, 200, oneLine + oneLine + differentLines(1), StepKind::Malformed, 0,
+                   true, false},
+        AnswerCase{"ADrawThenALineThatIsNoDraw", wednesday, onDemand, 200, oneLine + "Wartung\n", StepKind::Malformed, 1, true,
+                   false},
+        AnswerCase{"TwoDrawsInARebuild", wednesday, DrawUpdate::Origin::Rebuild, 200, oneLine + differentLines(1),
+                   StepKind::Malformed, 0, true, false},
+        AnswerCase{"NotYet", wednesday, onDemand, 500, "", StepKind::NotYet, 0, false, false},
+        AnswerCase{"NotFoundOnASaturday", wednesday, onDemand, 404, "", StepKind::Failed, 0, false, true},
+        AnswerCase{"NotFoundOnASaturdayAtStartUp", wednesday, DrawUpdate::Origin::StartUp, 404, "", StepKind::Failed, 0, false,
+                   true},
+        AnswerCase{"GoneOnAMonday", saturday, onDemand, 410, "", StepKind::Failed, 0, false, false},
+        AnswerCase{"ForbiddenOnAMonday", saturday, onDemand, 403, "", StepKind::Failed, 0, false, false},
+        AnswerCase{"NotFoundInARebuild", wednesday, DrawUpdate::Origin::Rebuild, 404, "", StepKind::Failed, 0, true, false},
+        AnswerCase{"TooManyRequests", wednesday, onDemand, 429, "", StepKind::Failed, 0, true, false},
+        AnswerCase{"RequestTimeout", wednesday, onDemand, 408, "", StepKind::Failed, 0, true, false},
+        AnswerCase{"BadGateway", wednesday, onDemand, 502, "", StepKind::Failed, 0, true, false},
+        AnswerCase{"ServiceUnavailable", wednesday, onDemand, 503, "", StepKind::Failed, 0, true, false},
+        AnswerCase{"ARedirectNotFollowed", wednesday, onDemand, 302, "", StepKind::Failed, 0, true, false}),
+    [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });
+
+// A refused New Year's Eve (a Friday) does not stop the updates at that date: the update goes
+// on to 1 January and the draws after it.
+TEST_F(Update, ARefusedNewYearsEveDoesNotBlockTheUpdate)
+{
+    seed({draw(2010, 12, 29, {1, 2, 3, 4, 5, 6, 7, 8})});
+    DrawUpdate u(path(), QDate(2011, 1, 5), QDate(), DrawUpdate::Origin::StartUp);
+    ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 12, 31));
+    EXPECT_FALSE(u.takeAnswer({404, QStringLiteral("Not Found"), ""}).ends);
+    ASSERT_EQ(u.nextRequest(), QDate(2011, 1, 1));
+    u.takeAnswer(ok(oneLine));
+    ASSERT_EQ(u.nextRequest(), QDate(2011, 1, 3));
+    u.takeAnswer(notYet());
+    EXPECT_FALSE(u.finish().failed);
+    EXPECT_EQ(stored().size(), 2);
+}
+
+// ---- The rebuild keeps what it does not fetch again -----------------------------------------
+
+// A history of the Saturdays from 2 January to 13 March 2010; the site has a draw for every
+// Saturday and "noch nicht da" for the other days.
+QVector<DrawRecord> saturdays()
+{
+    QVector<DrawRecord> records;
+    for (QDate d(2010, 1, 2); d <= QDate(2010, 3, 13); d = d.addDays(7))
+        records << draw(d, {1, 2, 3, 4, 5, 6, 7, 8});
+    return records;
+}
+
+ServerAnswer siteAnswer(const QDate &date)
+{
+    if (date.dayOfWeek() != Qt::Saturday)
+        return {500, QStringLiteral("Internal Server Error"), ""};
+    return {200, QStringLiteral("OK"), "x,11,12,13,14,15,16,17,18;000000\n"};
+}
+
+struct RebuildCase
+{
+    const char *name;
+    QDate from;
+    QDate today;
+    int fetchedAnew;   // stored draws the rebuild asks for again
+    int kept;          // stored draws before `from`, which stay byte for byte
+    int received;      // draws the site sends
+};
+
+void PrintTo(const RebuildCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Rebuild : public Update, public ::testing::WithParamInterface<RebuildCase>
+{
+};
+
+TEST_P(Rebuild, ReplacesTheDrawsFromItsDateAndKeepsTheOnesBefore)
+{
+    const RebuildCase &c = GetParam();
+    const QVector<DrawRecord> history = saturdays();
+    seed(history);
+    const QByteArray before = readBytes(path());
+    EXPECT_EQ(DrawUpdate::drawsFetchedAnew(history, c.from), c.fetchedAnew);
+
+    DrawUpdate u(path(), c.today, c.from, DrawUpdate::Origin::Rebuild);
+    ASSERT_TRUE(u.begin());
+    while (const auto date = u.nextRequest())
+        u.takeAnswer(siteAnswer(*date));
+    const UpdateEnd end = u.finish();
+    EXPECT_FALSE(end.failed);
+    EXPECT_TRUE(end.backupWritten);
+
+    const auto records = stored();
+    ASSERT_EQ(records.size(), c.kept + c.received);
+    EXPECT_EQ(readBytes(path()).left(c.kept * DrawRecord::Size), before.left(c.kept * DrawRecord::Size));
+    for (int i = c.kept; i < records.size(); ++i)
+        EXPECT_EQ(records[i].numbers[0], 11) << "received draw " << i;
+    EXPECT_EQ(readBytes(DrawUpdate::backupPath(path())), before);
+
+    // "Rückgängig" puts the previous file back.
+    QString error;
+    ASSERT_TRUE(DrawUpdate::restoreBackup(path(), &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, Rebuild,
+    ::testing::Values(RebuildCase{"FromTheNewestDraw", QDate(2010, 3, 13), QDate(2010, 3, 15), 1, 10, 1},
+                      RebuildCase{"FromAMiddleDraw", QDate(2010, 2, 6), QDate(2010, 3, 15), 6, 5, 6},
+                      RebuildCase{"BeforeTheFirstDraw", QDate(2009, 12, 26), QDate(2010, 3, 15), 11, 0, 12},
+                      RebuildCase{"AfterTheNewestDraw", QDate(2010, 3, 20), QDate(2010, 3, 22), 0, 11, 1}),
+    [](const ::testing::TestParamInfo<RebuildCase> &info) { return std::string(info.param.name); });
+
+// A draw entered while the rebuild runs is not lost: it wins for its date, and one entered on a
+// date the site has nothing for stays too.
+TEST_F(Update, RebuildKeepsADrawEnteredWhileItRan)
+{
+    seed(saturdays());
+    DrawUpdate u(path(), QDate(2010, 3, 15), QDate(2010, 2, 6), DrawUpdate::Origin::Rebuild);
+    ASSERT_TRUE(u.begin());
+    ASSERT_EQ(u.nextRequest(), QDate(2010, 2, 6));
+    u.takeAnswer(siteAnswer(QDate(2010, 2, 6)));
+
+    const DrawRecord corrected = draw(2010, 2, 13, {20, 21, 22, 23, 24, 25, 26, 27});
+    const DrawRecord monday = draw(2010, 2, 15, {30, 31, 32, 33, 34, 35, 36, 37});
+    const DrawRecord earlier = draw(2010, 1, 4, {40, 41, 42, 43, 44, 45, 1, 2});
+    QString error;
+    for (const DrawRecord &r : {corrected, monday, earlier})
+        ASSERT_TRUE(drawentry::enter(path(), r, nullptr, &error)) << error.toStdString();
+
+    while (const auto date = u.nextRequest())
+        u.takeAnswer(siteAnswer(*date));
+    const UpdateEnd end = u.finish();
+    EXPECT_FALSE(end.failed) << end.error.toStdString();
+
+    const auto records = stored();
+    ASSERT_EQ(records.size(), 13);   // eleven Saturdays and the two draws entered on other days
+    auto at = [&](const QDate &d) {
+        QVector<DrawRecord> found;
+        for (const DrawRecord &r : records)
+            if (r.date == drawdate::fromDate(d))
+                found << r;
+        return found;
+    };
+    EXPECT_EQ(at(QDate(2010, 2, 13)), QVector<DrawRecord>{corrected});
+    EXPECT_EQ(at(QDate(2010, 2, 15)), QVector<DrawRecord>{monday});
+    EXPECT_EQ(at(QDate(2010, 1, 4)), QVector<DrawRecord>{earlier});
+    EXPECT_EQ(at(QDate(2010, 2, 20)).value(0).numbers[0], 11);
+    for (int i = 1; i < records.size(); ++i)
+        EXPECT_LT(records[i - 1].date, records[i].date);
 }
 
 } // namespace

@@ -386,7 +386,12 @@ TEST(SettingsLoad, StartDateRule)
         {"exactly seven days ago", date(today.addDays(-7)), today.addDays(-7)},
         {"eight days ago", date(today.addDays(-8)), today.addDays(-8)},
         {"an old date", date(QDate(1999, 1, 2)), QDate(1999, 1, 2)},
-        {"before the earliest date", date(QDate(1980, 1, 1)), minimum},
+        // The history begins before the pickers' designed first date: a start there stays.
+        {"the first draw of the history", date(QDate(1986, 8, 30)), QDate(1986, 8, 30)},
+        {"a week before the designed first date", date(QDate(1986, 11, 1)), QDate(1986, 11, 1)},
+        {"the designed first date", date(minimum), minimum},
+        {"before any draw", date(QDate(1980, 1, 1)), QDate(1980, 1, 1)},
+        {"before the draws' calendar", date(QDate(1899, 12, 1)), minimum},
         {"absent", std::nullopt, QDate(2005, 4, 2)},
         {"stored as an integer", integer(40000), minimum},
         {"four bytes", StoredValue::binary(QByteArray(4, '\0')), minimum},

@@ -1,6 +1,8 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 
+#include "history/DrawFile.h"
+#include "i18n/LanguageFiles.h"
 #include "storage/TipFile.h"
 #include "storage/TipPrintout.h"
 
@@ -365,4 +367,27 @@ TEST(TipPrintout, FailedWriteKeepsTheEarlierPrintout)
     EXPECT_FALSE(result->succeeded);
     EXPECT_FALSE(result->error.isEmpty());
     EXPECT_EQ(readBytes(path), QByteArray("earlier printout\n"));
+}
+
+// The reasons of the tip file and the draw file come in the window's language; without a table
+// they stay English, as zahlora-cli writes them.
+TEST(TipFile, ReasonsSpeakTheLanguageOfTheTable)
+{
+    const auto german = language::loadMessages(QStringLiteral(ZAHLORA_SOURCE_DIR "/data/land/meldungen.txt.de"));
+    ASSERT_TRUE(german.has_value());
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.tlt"));
+    QString error;
+    EXPECT_FALSE(tipfile::read(missing, &error, *german));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Die Tippdatei"))) << error.toStdString();
+    EXPECT_FALSE(tipfile::read(missing, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot read the tip file"))) << error.toStdString();
+    EXPECT_FALSE(tipfile::save(dir.filePath(QStringLiteral("no/such/folder.tlt")), TipSheet(), &error, *german));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Die Tippdatei"))) << error.toStdString();
+
+    DrawFile draws(dir.path(), *german);   // a folder is no draw file
+    EXPECT_FALSE(draws.read());
+    EXPECT_TRUE(draws.errorString().startsWith(QStringLiteral("Die Datei der Ziehungen"))) << draws.errorString().toStdString();
+    EXPECT_FALSE(draws.writeBytes(QByteArray()));
+    EXPECT_TRUE(draws.errorString().startsWith(QStringLiteral("Die Datei der Ziehungen"))) << draws.errorString().toStdString();
 }

@@ -97,6 +97,11 @@ QList<Case> cases()
         {"chunk size not hexadecimal", head("Transfer-Encoding: chunked\r\n") + "10\r\n" + line.left(16) + "\r\nzz\r\n"
                                            + line.mid(16) + "\r\n0\r\n\r\n",
          false, State::Failed, Failure::Broken, "", "not a hexadecimal number"},
+        // Sixteen digits are a number, only far too large; leading zeros make no size larger.
+        {"a chunk size of sixteen digits", head("Transfer-Encoding: chunked\r\n") + "ffffffffffffffff\r\nabcde\r\n0\r\n\r\n",
+         false, State::Failed, Failure::TooLarge, "", "a chunk larger than"},
+        {"a chunk size with leading zeros", head("Transfer-Encoding: chunked\r\n") + "0000000000000005\r\nabcde\r\n0\r\n\r\n",
+         false, State::Done, Failure::None, "abcde", ""},
         {"negative chunk size", head("Transfer-Encoding: chunked\r\n") + "-5\r\nabcde\r\n0\r\n\r\n", false, State::Failed,
          Failure::Broken, "", "not a hexadecimal number"},
         {"chunk size line missing", head("Transfer-Encoding: chunked\r\n") + "10\r\n" + line.left(16) + "\r\n" + line.mid(16)

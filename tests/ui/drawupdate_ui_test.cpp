@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace zahlora;
 using zahlora::test::draw;
 
@@ -400,6 +402,52 @@ private slots:
         QTRY_VERIFY2(counted() > before, qPrintable(QString::number(counted())));
     }
 
+    // "zahlora D FILE" whose file is missing or cannot be read stops the start-up after the
+    // error box: no request goes to the site.
+    void commandLineModeWithoutATipFileStopsTheStartUp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("missing file") << QStringList{QStringLiteral("D"), QStringLiteral("none.tlt")};
+        QTest::newRow("a folder") << QStringList{QStringLiteral("D"), QStringLiteral(".")};
+        QTest::newRow("no file named") << QStringList{QStringLiteral("D")};
+    }
+
+    void commandLineModeWithoutATipFileStopsTheStartUp()
+    {
+        QFETCH(QStringList, arguments);
+        QFile settings(m_home->filePath(QStringLiteral("settings.conf")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("ZahloraSettings 1\n[SOFTWARE\\Tessmar\\Zahlora]\nURLEdit=string:" + m_site->address().toUtf8()
+                       + "\nProxyHostEdit=string:\n");
+        settings.close();
+        StartOptions options = test::startOptions(*m_home, fixedToday);
+        options.runDrawUpdate = true;
+        for (QString &a : arguments)
+            if (a != QLatin1String("D"))
+                a = m_home->filePath(a);
+        options.arguments = arguments;
+        m_window = std::make_unique<LottoZahlen>(options);
+        m_window->startUp();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY2(Dialogs::shown().first().startsWith(QStringLiteral("error: ")), qPrintable(Dialogs::shown().first()));
+        QVERIFY(!page().isUpdating());
+        QTest::qWait(200);
+        QCOMPARE(requestsLogged(), 0);
+        QCOMPARE(stored().size(), 3);
+    }
+
+    // A draw file that cannot be read (a FIFO) is told once at start-up, not by every reader of
+    // the start-up.
+    void anUnreadableDrawFileIsOneBoxAtStartUp()
+    {
+        QVERIFY(QFile::remove(drawFile()));
+        QCOMPARE(::mkfifo(QFile::encodeName(drawFile()).constData(), 0600), 0);
+        start(m_site->address());
+        const QStringList boxes = Dialogs::shown().filter(QStringLiteral("error: "));
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(boxes.first().contains(QStringLiteral("not a regular file")), qPrintable(boxes.first()));
+    }
+
     void unreachableSiteAtStartUpIsAStatusTextOnly()
     {
         start(unreachableSite());
@@ -475,14 +523,21 @@ private slots:
         QTest::addColumn<QList<int>>("numbers");
         QTest::addColumn<QStringList>("expectedDates");
         QTest::addColumn<bool>("refused");
+        // The answer to "Ziehung ersetzen?", asked only for a date that holds a draw.
+        QTest::addColumn<QVariant>("replace");
+        const QVariant none;
         QTest::newRow("appended") << QDate(2025, 12, 22) << QList<int>{40, 3, 17, 9, 25, 1, 7, 8}
-                                  << days("2025-12-13 2025-12-17 2025-12-20 2025-12-22") << false;
+                                  << days("2025-12-13 2025-12-17 2025-12-20 2025-12-22") << false << none;
         QTest::newRow("inserted") << QDate(2025, 12, 15) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-                                  << days("2025-12-13 2025-12-15 2025-12-17 2025-12-20") << false;
+                                  << days("2025-12-13 2025-12-15 2025-12-17 2025-12-20") << false << none;
         QTest::newRow("replaced") << QDate(2025, 12, 17) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-                                  << days("2025-12-13 2025-12-17 2025-12-20") << false;
+                                  << days("2025-12-13 2025-12-17 2025-12-20") << false
+                                  << QVariant::fromValue(Dialogs::Answer::Yes);
+        QTest::newRow("replacement declined") << QDate(2025, 12, 17) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+                                              << days("2025-12-13 2025-12-17 2025-12-20") << false
+                                              << QVariant::fromValue(Dialogs::Answer::No);
         QTest::newRow("repeated main number") << QDate(2025, 12, 22) << QList<int>{1, 2, 3, 4, 5, 5, 7, 8}
-                                              << days("2025-12-13 2025-12-17 2025-12-20") << true;
+                                              << days("2025-12-13 2025-12-17 2025-12-20") << true << none;
     }
 
     void entryThroughTheDialog()
@@ -491,18 +546,21 @@ private slots:
         QFETCH(QList<int>, numbers);
         QFETCH(QStringList, expectedDates);
         QFETCH(bool, refused);
+        QFETCH(QVariant, replace);
         start(m_site->address());
         const QByteArray before = readBytes(drawFile());
+        const QString heldNumbers = navigation::mainNumbersText(stored().at(1));
         choose(QDate(2025, 12, 17));
         QVariantMap typed{{QStringLiteral("DateTimePicker1"), date}};
         for (int i = 0; i < 8; ++i)
             typed.insert(QStringLiteral("UpDown%1").arg(i + 1), numbers[i]);
         for (int i = 0; i < 6; ++i)
             typed.insert(QStringLiteral("SS_%1").arg(i + 1), QString::number(i));
-        Dialogs::scriptAnswers({typed});
+        Dialogs::scriptAnswers({typed, replace});
         child<QPushButton>("BitBtn8")->click();
 
         QCOMPARE(isoDates(stored()), expectedDates);
+        const bool asked = replace.isValid();
         // The dialog opened with the draw of the chosen date.
         auto *dialog = m_window->findChild<LoEingab *>();
         QCOMPARE(Dialogs::shown().value(0).left(8), QStringLiteral("dialog: "));
@@ -517,8 +575,22 @@ private slots:
             QCOMPARE(kept.date, date);
             for (int i = 0; i < 8; ++i)
                 QCOMPARE(kept.numbers[i], numbers[i]);
+        } else if (asked) {
+            // Both draws are named, No is the default; only Yes replaces.
+            QCOMPARE(Dialogs::shown().size(), 2);
+            const QString question = Dialogs::shown().at(1);
+            QVERIFY2(question.startsWith(QStringLiteral("question: Ziehung ersetzen? | ")), qPrintable(question));
+            QVERIFY2(question.contains(QStringLiteral("17.12.2025")) && question.contains(heldNumbers)
+                         && question.contains(QStringLiteral("1, 2, 3, 4, 5, 6")),
+                     qPrintable(question));
+            QCOMPARE(Dialogs::lastQuestionDefault(), Dialogs::Answer::No);
+            const bool replaced = replace.value<Dialogs::Answer>() == Dialogs::Answer::Yes;
+            QCOMPARE(readBytes(drawFile()) == before, !replaced);
+            QCOMPARE(m_window->statusText(0).startsWith(QStringLiteral("Gespeichert: die Ziehung vom 17.12.2025")), replaced);
         } else {
             QCOMPARE(Dialogs::shown().size(), 1);
+            QVERIFY2(m_window->statusText(0).startsWith(QStringLiteral("Gespeichert: die Ziehung vom ")),
+                     qPrintable(m_window->statusText(0)));
             const auto records = stored();
             const int at = static_cast<int>(expectedDates.indexOf(date.toString(Qt::ISODate)));
             QVERIFY(std::is_sorted(records[at].numbers.begin(), records[at].numbers.begin() + 6));
@@ -620,6 +692,8 @@ private slots:
         QVERIFY(Dialogs::shown().value(0).startsWith(QStringLiteral("question: Ziehungsdaten l\u00f6schen? | ")));
         QCOMPARE(Dialogs::lastQuestionDefault(), Dialogs::Answer::No);
         QVERIFY(Dialogs::shown().value(0).contains(QStringLiteral("13.12.2025")));
+        // The three stored draws from 13 December on are fetched anew.
+        QVERIFY2(Dialogs::shown().value(0).contains(QStringLiteral(" 3 gespeicherte Ziehungen")), qPrintable(Dialogs::shown().value(0)));
         // The old file stays while the rebuild runs.
         QCOMPARE(stored().size(), 3);
         QVERIFY(waitForUpdate());
@@ -627,7 +701,27 @@ private slots:
         QCOMPARE(isoDates(stored()), isoDates(siteDraws()));
         QCOMPARE(child<QDateEdit>("DateTimePicker1")->date(), QDate(2026, 1, 7));
         QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 7"));
-        QCOMPARE(Dialogs::shown().size(), 1);
+        // The result offers "Rückgängig"; left alone, the rebuilt file stays.
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QVERIFY2(Dialogs::shown().at(1).startsWith(QStringLiteral("information: Neuaufbau der Ziehungen | ")),
+                 qPrintable(Dialogs::shown().at(1)));
+    }
+
+    // The rebuild from the newest draw keeps every draw before it, and "Rückgängig" brings the
+    // previous file back.
+    void rebuildFromTheNewestDrawKeepsTheOthersAndCanBeTakenBack()
+    {
+        start(m_site->address());
+        const QByteArray before = readBytes(drawFile());
+        choose(QDate(2025, 12, 20));
+        Dialogs::scriptAnswers({QVariant::fromValue(Dialogs::Answer::Yes), QVariant::fromValue(Dialogs::Answer::Yes)});
+        child<QPushButton>("BitBtn2")->click();
+        QVERIFY2(Dialogs::shown().value(0).contains(QStringLiteral(" 1 gespeicherte Ziehungen")), qPrintable(Dialogs::shown().value(0)));
+        QVERIFY(waitForUpdate());
+        QCOMPARE(readBytes(drawFile()), before);
+        QCOMPARE(readBytes(drawFile() + QStringLiteral(".bak")), before);
+        QCOMPARE(page().checkSummary().value(0), QStringLiteral("Datensätze: 3"));
+        QVERIFY2(m_window->statusText(0).contains(QStringLiteral("zurückgenommen")), qPrintable(m_window->statusText(0)));
     }
 
     // A rebuild that a failed request ends keeps the old file as it was and says what failed.

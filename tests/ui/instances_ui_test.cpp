@@ -13,6 +13,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -167,6 +170,53 @@ private slots:
         raw.flush();
         QTRY_VERIFY_WITH_TIMEOUT(raw.state() == QLocalSocket::UnconnectedState, 10000);
         QCOMPARE(requests.size(), 1);
+    }
+
+    // Many later starts naming files that do not load: one notice lists them, however many
+    // requests arrive (also while it is open).
+    void failedHandOversAreOneNotice()
+    {
+        auto w = open();
+        Dialogs::clearShown();
+        QStringList missing;
+        for (int i = 0; i < 300; ++i)
+            missing << m_home->filePath(QStringLiteral("none%1.tlt").arg(i));
+        for (const QString &path : missing)
+            w->handleRequest({path});
+        QTRY_COMPARE_WITH_TIMEOUT(Dialogs::shown().size(), 1, 5000);
+        QTest::qWait(50);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        const QString notice = Dialogs::shown().first();
+        QVERIFY2(notice.startsWith(QStringLiteral("error: ")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("none0.tlt")) && notice.contains(QStringLiteral("none19.tlt")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("280")), qPrintable(notice));   // the files not listed are counted
+
+        // A later start that hands over a file that loads shows nothing.
+        w->handleRequest({tipFile("good.tlt", "1,2,3,4,5,6\r\n")});
+        QTest::qWait(50);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(firstRow(*w), QStringLiteral("1,2,3,4,5,6"));
+    }
+
+    // Without a runtime folder the socket lies in a folder of this user's own; a folder or a
+    // listener of someone else gets nothing handed over and the start opens its own window.
+    void aSocketFolderOthersMayWriteIntoIsNotTrusted()
+    {
+        QTemporaryDir shared;
+        const QString folder = shared.filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::WriteOther | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString name = folder + QStringLiteral("/zahlora-test");
+        QLocalServer squatter;
+        QVERIFY(squatter.listen(name));
+        QString error;
+        SingleInstance later(name);
+        QCOMPARE(later.start(SingleInstance::request({QStringLiteral("/secret/tips.tlt")}), &error), SingleInstance::Start::Failed);
+        QVERIFY2(error.contains(QStringLiteral("other users")), qPrintable(error));
+        QTest::qWait(100);
+        QVERIFY(!squatter.hasPendingConnections());
+        QVERIFY(SingleInstance::serverName(m_home->path()).contains(QStringLiteral("/zahlora-")));
     }
 
     // With the first window gone, the next start is the first again (its socket is cleaned up).

@@ -122,6 +122,27 @@ private slots:
         QCOMPARE(child<QLineEdit>(*w, "Edit7")->text(), QString());
     }
 
+    // A start of the statistics window before the pickers' designed first date (8 November
+    // 1986) survives a restart: the history begins on 30 August 1986.
+    void anEarlyStatisticsStartSurvivesARestart()
+    {
+        DrawRecord first;
+        first.date = drawdate::fromDate(QDate(1986, 8, 30));
+        first.numbers = {1, 5, 12, 20, 33, 41, 9, 17};
+        DrawRecord last;
+        last.date = drawdate::fromDate(QDate(2025, 12, 27));
+        last.numbers = {3, 11, 19, 27, 35, 43, 8, 40};
+        QVERIFY(DrawFile(m_home->filePath(QStringLiteral("ZahlenAU.dat"))).rewrite({first, last}));
+        {
+            auto w = open();
+            child<QDateEdit>(*w, "DateTimePicker2")->setDate(QDate(1986, 8, 30));
+            QCOMPARE(child<QDateEdit>(*w, "DateTimePicker2")->date(), QDate(1986, 8, 30));
+            w->close();
+        }
+        auto w = open();
+        QCOMPARE(child<QDateEdit>(*w, "DateTimePicker2")->date(), QDate(1986, 8, 30));
+    }
+
     void lowerCaseDOrAMissingFileDoesNotEnd()
     {
         const QString tips = m_home->filePath(QStringLiteral("t.tlt"));

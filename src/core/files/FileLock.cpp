@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zahlora {
@@ -49,6 +50,12 @@ FileLock::Result FileLock::acquire(std::chrono::milliseconds wait)
     m_reason.clear();
     if (m_lock->isLocked())
         return Result::Held;
+    // Something else where the lock file belongs (a folder, a FIFO) is never released: waiting
+    // for it would only end in blaming another copy of the program.
+    if (const QFileInfo in(m_lockPath); in.exists() && !in.isFile()) {
+        m_reason = QStringLiteral("'%1' is in the way of the lock file and is no file").arg(m_lockPath);
+        return Result::Failed;
+    }
     if (m_lock->tryLock(wait))
         return Result::Held;
     switch (m_lock->error()) {
@@ -67,7 +74,14 @@ FileLock::Result FileLock::acquire(std::chrono::milliseconds wait)
     case QLockFile::UnknownError:
         break;
     }
-    m_reason = QStringLiteral("the lock file '%1' cannot be made").arg(m_lockPath);
+    // QLockFile does not say why it could not write its file; a full disk is the usual cause,
+    // and the one the player can do something about.
+    struct statvfs space = {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_lockPath).absolutePath());
+    if (::statvfs(folder.constData(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0))
+        m_reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    else
+        m_reason = QStringLiteral("the lock file '%1' cannot be made").arg(m_lockPath);
     return Result::Failed;
 }
 

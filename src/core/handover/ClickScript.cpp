@@ -1,6 +1,7 @@
 #include "handover/ClickScript.h"
 
 #include "files/AtomicFile.h"
+#include "files/InputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,19 +147,13 @@ std::optional<Text> read(const QString &path, QString *error)
             *error = QStringLiteral("Cannot read the click script '%1': %2").arg(QDir::toNativeSeparators(path), why);
         return std::nullopt;
     };
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("no such file"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    if (file.size() > MaxScriptSize)
-        return fail(QStringLiteral("larger than %1 bytes").arg(MaxScriptSize));
-    const QByteArray bytes = file.read(MaxScriptSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > MaxScriptSize)
-        return fail(QStringLiteral("larger than %1 bytes").arg(MaxScriptSize));
-    return decode(bytes);
+    // The checked reader: a FIFO, a device or a folder is refused for what it is, without
+    // waiting for data that never ends.
+    QString reason;
+    const auto bytes = inputfile::read(path, MaxScriptSize, &reason);
+    if (!bytes)
+        return fail(reason);
+    return decode(*bytes);
 }
 
 QString filledScriptPath(const QString &home, const QDate &today)

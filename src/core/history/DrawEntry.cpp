@@ -178,7 +178,7 @@ Merge merge(const QVector<DrawRecord> &records, const DrawRecord &entered)
 bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *placement, QString *error,
            const MessageTable &messages)
 {
-    DrawFile file(drawFilePath);
+    DrawFile file(drawFilePath, messages);
     // The read and the write are one change: another copy's entry lands before or after it.
     const auto lock = file.lockForChange(messages);
     if (!lock) {
@@ -207,7 +207,7 @@ bool enter(const QString &drawFilePath, const DrawRecord &entered, Placement *pl
 bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QString *error,
                 const MessageTable &messages)
 {
-    DrawFile file(drawFilePath);
+    DrawFile file(drawFilePath, messages);
     const auto lock = file.lockForChange(messages);
     if (!lock) {
         *error = file.errorString();
@@ -240,6 +240,17 @@ QString rebuildQuestion(const QDate &from, const MessageTable &messages, const Q
         .message(message::rebuildQuestion,
                  QStringLiteral("Wollen Sie wirklich alle Ziehungsdaten l\u00f6schen und dies ab dem %1 aus dem Internet neu aufbauen??"))
         .arg(drawdate::localDate(from, locale, true));
+}
+
+QString rebuildKeepingQuestion(const QDate &from, int fetchedAnew, const MessageTable &messages, const QLocale &locale)
+{
+    return messages
+        .message(message::rebuildQuestionCount,
+                 QStringLiteral("Die Ziehungen ab dem %1 aus dem Internet neu laden? %2 gespeicherte Ziehungen ab diesem Tag "
+                                "werden neu geholt, die Ziehungen davor bleiben. Die bisherige Datei bleibt als %3 und l\u00e4sst "
+                                "sich mit \u201eR\u00fcckg\u00e4ngig\u201c zur\u00fcckholen."))
+        .arg(drawdate::localDate(from, locale, true), locale.toString(fetchedAnew),
+             DrawFile::defaultFileName() + QStringLiteral(".bak"));
 }
 
 QString notStoredText(const MessageTable &messages)

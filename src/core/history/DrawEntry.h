@@ -95,6 +95,10 @@ bool deleteDate(const QString &drawFilePath, const QDate &date, int *removed, QS
 QString rebuildCaption(const MessageTable &messages = {});
 QString rebuildQuestion(const QDate &from, const MessageTable &messages = {},
                         const QLocale &locale = drawdate::germanLocale());
+// The question of the rebuild that keeps the draws before its date: how many stored draws it
+// fetches anew (`fetchedAnew`) and under which name the previous file stays.
+QString rebuildKeepingQuestion(const QDate &from, int fetchedAnew, const MessageTable &messages = {},
+                               const QLocale &locale = drawdate::germanLocale());
 // Added to the reason of a refused manual entry; German without a table.
 QString notStoredText(const MessageTable &messages = {});
 

@@ -11,15 +11,16 @@
 
 namespace zahlora {
 
-DrawFile::DrawFile(QString path)
+DrawFile::DrawFile(QString path, MessageTable messages)
     : m_path(std::move(path))
+    , m_messages(std::move(messages))
 {
 }
 
-bool DrawFile::fail(const QString &what, const QString &reason)
+bool DrawFile::fail(int what, const char *english, const QString &reason)
 {
     m_reason = reason;
-    m_error = QStringLiteral("%1 '%2': %3").arg(what, QDir::toNativeSeparators(m_path), reason);
+    m_error = m_messages.message(what, QString::fromLatin1(english)).arg(QDir::toNativeSeparators(m_path), reason);
     return false;
 }
 
@@ -43,7 +44,7 @@ std::unique_ptr<FileLock> DrawFile::lockForChange(const MessageTable &messages)
         m_error = m_reason;
         return nullptr;
     case FileLock::Result::Failed:
-        fail(QStringLiteral("Cannot change the draw file"), lock->failureReason());
+        fail(message::drawFileUnchangeable, "Cannot change the draw file '%1': %2", lock->failureReason());
         return nullptr;
     }
     return nullptr;
@@ -97,7 +98,7 @@ std::optional<DrawFile::Contents> DrawFile::read()
     QString reason;
     auto bytes = inputfile::read(m_path, inputfile::MaxSize, &reason);
     if (!bytes) {
-        fail(QStringLiteral("Cannot read the draw file"), reason);
+        fail(message::drawFileUnreadable, "Cannot read the draw file '%1': %2", reason);
         return std::nullopt;
     }
     m_error.clear();
@@ -135,7 +136,7 @@ bool DrawFile::append(const QVector<DrawRecord> &records)
         QString reason;
         const auto old = inputfile::read(m_path, inputfile::MaxSize, &reason);
         if (!old)
-            return fail(QStringLiteral("Cannot read the draw file"), reason);
+            return fail(message::drawFileUnreadable, "Cannot read the draw file '%1': %2", reason);
         bytes = old->left(old->size() / DrawRecord::Size * DrawRecord::Size);
     }
     for (const DrawRecord &r : records)
@@ -161,12 +162,12 @@ bool DrawFile::writeBytes(const QByteArray &bytes)
 {
     // A file the readers refuse would lose every draw in it, the ones written before included.
     if (bytes.size() > inputfile::MaxSize)
-        return fail(QStringLiteral("Cannot write the draw file"),
+        return fail(message::drawFileUnwritable, "Cannot write the draw file '%1': %2",
                     QStringLiteral("it would grow beyond %1, more than any reader takes; nothing was written")
                         .arg(inputfile::sizeText(inputfile::MaxSize)));
     QString reason;
     if (!atomicfile::write(m_path, bytes, &reason))
-        return fail(QStringLiteral("Cannot write the draw file"), reason);
+        return fail(message::drawFileUnwritable, "Cannot write the draw file '%1': %2", reason);
     m_error.clear();
     m_reason.clear();
     return true;
@@ -183,7 +184,7 @@ bool DrawFile::remove()
     if (!file.exists())
         return true;
     if (!file.remove())
-        return fail(QStringLiteral("Cannot delete the draw file"), file.errorString());
+        return fail(message::drawFileUndeletable, "Cannot delete the draw file '%1': %2", file.errorString());
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
     static QString defaultFileName() { return QStringLiteral("ZahlenAU.dat"); }
     static QString legacyFileName() { return QStringLiteral("Zahlen.dat"); }
 
-    explicit DrawFile(QString path);
+    // `messages` words the errors (English without a table).
+    explicit DrawFile(QString path, MessageTable messages = {});
 
     const QString &path() const { return m_path; }
     QString errorString() const { return m_error; }
@@ -119,9 +120,11 @@ public:
     static Conversion convertLegacy(const QString &home, QString *error = nullptr, const MessageTable &messages = {});
 
 private:
-    bool fail(const QString &what, const QString &reason);
+    // `what` is a message of the table: %1 the path, %2 the reason.
+    bool fail(int what, const char *english, const QString &reason);
 
     QString m_path;
+    MessageTable m_messages;
     QString m_error;
     QString m_reason;
     qint64 m_skipped = 0;

@@ -5,11 +5,15 @@
 #include "history/DrawFile.h"
 #include "history/DrawLine.h"
 #include "history/DrawSchedule.h"
+#include "files/AtomicFile.h"
 #include "files/InputFile.h"
 #include "i18n/MessageIndex.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace zahlora {
 
@@ -42,6 +46,53 @@ QString DrawUpdate::keptFileText(const MessageTable &messages)
         QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei der Ziehungen bleibt erhalten."));
 }
 
+QString DrawUpdate::backupPath(const QString &drawFilePath)
+{
+    return drawFilePath + QStringLiteral(".bak");
+}
+
+bool DrawUpdate::restoreBackup(const QString &drawFilePath, QString *error, const MessageTable &messages)
+{
+    DrawFile file(drawFilePath, messages);
+    const auto lock = file.lockForChange(messages);
+    if (!lock) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QString backup = backupPath(drawFilePath);
+    QString reason;
+    const auto bytes = inputfile::read(backup, inputfile::MaxSize, &reason);
+    if (!bytes) {
+        if (error)
+            *error = messages
+                         .message(message::rebuildNoBackup,
+                                  QStringLiteral("Die Sicherung %1 der Datei der Ziehungen lässt sich nicht lesen: %2."))
+                         .arg(backup, reason);
+        return false;
+    }
+    if (!file.writeBytes(*bytes)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+int DrawUpdate::drawsFetchedAnew(const QVector<DrawRecord> &stored, const QDate &from)
+{
+    const double first = drawdate::fromDate(from);
+    return int(std::count_if(stored.cbegin(), stored.cend(), [&](const DrawRecord &r) { return r.date >= first; }));
+}
+
+bool DrawUpdate::endsUpdate(int status)
+{
+    // A 4xx refuses the one date asked for, and asking again would only be refused again; a
+    // timeout and "too many requests" pass, as do the site's own troubles.
+    const bool refusal = status >= 400 && status < 500 && status != 408 && status != 429;
+    return !refusal;
+}
+
 QString DrawUpdate::requestPath(const QDate &date)
 {
     return QStringLiteral("/zahlen/lotto_neu.asp?Programm=Zahlora&Datum=") + date.toString(QStringLiteral("yyyyMMdd"));
@@ -51,8 +102,15 @@ bool DrawUpdate::begin()
 {
     m_begun = true;
     m_start = m_shown;
-    if (m_origin != Origin::Rebuild) {
-        DrawFile file(m_path);
+    if (m_origin == Origin::Rebuild) {
+        // What the file holds now: a draw that another copy enters while the rebuild runs is told
+        // apart from it at the end.
+        DrawFile file(m_path, m_messages);
+        if (file.exists())
+            if (const auto contents = file.read())
+                m_rebuildBefore = contents->bytes;
+    } else {
+        DrawFile file(m_path, m_messages);
         if (!file.exists() && !file.createIfMissing(m_messages)) {
             m_error = file.errorString();
             m_ended = m_failed = true;
@@ -163,7 +221,7 @@ std::optional<UpdateStep::Kind> DrawUpdate::store(QVector<DrawRecord> &records, 
     // One read-change-write under the draw file's lock: another copy of the program updating at
     // the same time (two windows started together) stores before or after this step, never from
     // the same old file.
-    DrawFile file(m_path);
+    DrawFile file(m_path, m_messages);
     const auto lock = file.lockForChange(m_messages);
     if (!lock) {
         *error = file.errorString();
@@ -231,10 +289,26 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
         return step;
     }
     if (answer.status != 200) {
-        // Not "noch nicht da": the date stays the next one to ask for.
         step.kind = UpdateStep::Kind::Failed;
         step.statusText = m_messages.message(message::updateFailed, QStringLiteral("Failed : %1 %2"))
                               .arg(QString::number(answer.status), answer.reason);
+        if (m_origin != Origin::Rebuild && !endsUpdate(answer.status)) {
+            // The site refuses this date for good: asking it again would stop every later update
+            // here. The update goes on; a Saturday refused leaves a gap in the history.
+            if (step.date.dayOfWeek() == Qt::Saturday) {
+                step.gap = true;
+                step.statusText
+                    = m_messages
+                          .message(message::updateGap,
+                                   QStringLiteral("%1: Die Seite verweigert diese Ziehung (%2). Den Ziehungen fehlt sie "
+                                                  "nun; geben Sie sie ein oder importieren Sie sie."))
+                          .arg(drawdate::localDate(step.date, m_locale, true), step.statusText);
+                if (m_origin != Origin::StartUp)
+                    step.message = step.statusText;
+            }
+            return step;
+        }
+        // Otherwise the date stays the next one to ask for.
         // At start-up an unreachable or failing site must not stop every start with a box.
         if (m_origin != Origin::StartUp)
             step.message = step.statusText;
@@ -271,6 +345,19 @@ UpdateStep DrawUpdate::takeAnswer(const ServerAnswer &answer)
         const QByteArray bytes = r.encode();
         if (seen.contains(bytes))
             continue;
+        if (!records.isEmpty()) {
+            // One date has one draw: which of two the site meant cannot be told.
+            step.kind = UpdateStep::Kind::Malformed;
+            step.message = step.reason
+                = m_messages
+                      .message(message::updateTwoDraws,
+                               QStringLiteral("%1: Die Antwort nennt für diesen Tag verschiedene Ziehungen; davon wurde "
+                                              "nichts gespeichert."))
+                      .arg(drawdate::localDate(step.date, m_locale, true));
+            step.ends = true;
+            records.clear();
+            break;
+        }
         seen.insert(bytes);
         records.append(r);
     }
@@ -309,6 +396,77 @@ UpdateStep DrawUpdate::takeFailure(const QString &error)
     return step;
 }
 
+bool DrawUpdate::writeRebuilt(QString *error, bool *backupWritten)
+{
+    DrawFile file(m_path, m_messages);
+    const auto lock = file.lockForChange(m_messages);
+    if (!lock) {
+        *error = file.errorString();
+        return false;
+    }
+    const bool existed = file.exists();
+    QByteArray now;
+    if (existed) {
+        const auto contents = file.read();
+        if (!contents) {
+            *error = file.errorString();
+            return false;
+        }
+        now = contents->bytes;
+    }
+
+    // The rebuild replaces the dates it asked for, from the chosen date to the last one asked;
+    // every record before and after them stays as it is, damaged ones included.
+    const double first = drawdate::fromDate(m_start);
+    const double last = drawdate::fromDate(m_previous);
+    auto replaced = [&](double date) { return date >= first && date <= last; };
+    QHash<QByteArray, int> before;
+    for (qsizetype at = 0; at + DrawRecord::Size <= m_rebuildBefore.size(); at += DrawRecord::Size)
+        ++before[m_rebuildBefore.mid(at, DrawRecord::Size)];
+
+    QByteArray earlier, later;
+    QVector<DrawRecord> received = m_rebuilt;
+    QVector<DrawRecord> enteredMeanwhile;
+    for (qsizetype at = 0; at + DrawRecord::Size <= now.size(); at += DrawRecord::Size) {
+        const QByteArray bytes = now.mid(at, DrawRecord::Size);
+        const DrawRecord record = DrawRecord::decode(bytes.constData());
+        if (!replaced(record.date)) {
+            (record.date > last ? later : earlier) += bytes;
+            continue;
+        }
+        // A record the file did not hold when the rebuild began was entered by another copy
+        // meanwhile: it wins for its date.
+        if (int &held = before[bytes]; held > 0)
+            --held;
+        else
+            enteredMeanwhile.append(record);
+    }
+    for (const DrawRecord &r : enteredMeanwhile)
+        received.removeIf([&](const DrawRecord &other) { return other.date == r.date; });
+    received += enteredMeanwhile;
+    std::stable_sort(received.begin(), received.end(),
+                     [](const DrawRecord &a, const DrawRecord &b) { return a.date < b.date; });
+    QByteArray rebuilt = earlier;
+    for (const DrawRecord &r : received)
+        rebuilt += r.encode();
+    rebuilt += later;
+
+    // The file as it was stays beside it, so that the rebuild can be taken back.
+    if (existed) {
+        QString reason;
+        if (!atomicfile::write(backupPath(m_path), now, &reason)) {
+            *error = backupPath(m_path) + QStringLiteral(": ") + reason;
+            return false;
+        }
+        *backupWritten = true;
+    }
+    if (!file.writeBytes(rebuilt)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 UpdateEnd DrawUpdate::finish()
 {
     m_ended = true;
@@ -320,7 +478,7 @@ UpdateEnd DrawUpdate::finish()
     end.failed = m_failed;
     end.lastDrawText = m_lastDrawText;
 
-    DrawFile file(m_path);
+    DrawFile file(m_path, m_messages);
     if (m_origin == Origin::Rebuild) {
         auto keep = [&](const QString &what) {
             end.keptPreviousFile = true;
@@ -334,8 +492,8 @@ UpdateEnd DrawUpdate::finish()
             keep(m_failure);
         } else if (m_rebuilt.isEmpty()) {
             end.keptPreviousFile = true;
-        } else if (!file.replaceAll(m_rebuilt, m_messages)) {
-            keep(file.errorString());
+        } else if (QString error; !writeRebuilt(&error, &end.backupWritten)) {
+            keep(error);
             end.failed = true;
         }
     }

@@ -27,8 +27,10 @@ struct UpdateStep
     enum class Kind {
         Stored,       // status 200: `stored` holds the draws appended (possibly none)
         NotYet,       // status 500: the date has no results yet
-        Failed,       // any other status: nothing stored, the update goes on
-        Malformed,    // a line of a 200 answer could not be read: the draws before it stay
+        Failed,       // any other status: nothing stored; a refusal of the date (4xx) lets the
+                      // update go on, anything else ends it
+        Malformed,    // a line of a 200 answer could not be read: the draws before it stay; or
+                      // the answer holds two different draws for the date: nothing is stored
         NoAnswer,     // no connection, no answer, a proxy port that is not a number
         WriteFailed,  // the draw file could not be written
         Refused,      // the answer, or the draw file it would make, lies beyond what the readers
@@ -46,6 +48,7 @@ struct UpdateStep
     QString drawText;              // the last stored draw as the current draw text (empty: none)
     QString message;               // to show in a message box (empty: none)
     bool ends = false;             // the update ends after this step
+    bool gap = false;              // the site refused a Saturday, whose draw the history now lacks
 };
 
 // How an update ended.
@@ -64,6 +67,8 @@ struct UpdateEnd
                                    // not be written: what to show, the kept file included
     QDate newestDate;              // newest draw of the file afterwards (invalid: none)
     QString lastDrawText;          // the last draw stored, as the current draw text
+    // A rebuild that replaced the draw file: the file as it was before is kept as backupPath().
+    bool backupWritten = false;
 };
 
 // The draw update as a state machine that knows no HTTP. The caller asks it for the next date,
@@ -78,14 +83,18 @@ struct UpdateEnd
 //
 // A normal update appends to the draw file after each answer, so what is stored stays when a
 // later request fails. A rebuild asks for the chosen date's own draw first, keeps the old draw
-// file untouched while it runs and replaces it at the end only when it stored something and no
-// failure ended it.
+// file untouched while it runs and changes it at the end only when it stored something and no
+// failure ended it: the draws from the chosen date up to the last date it asked for are replaced
+// by the ones received, the draws before and after that stay, and a draw another copy of the
+// program entered meanwhile wins for its date. The file as it was is kept as backupPath().
 //
 // Only plausible draws are stored: a line whose eight numbers are not eight different numbers
-// 1..45 is malformed, and identical lines of one answer are one draw. An answer larger than
-// MaxAnswerSize, or draws that would make the draw file larger than the readers take, are not
-// stored at all. Every failure other than "noch nicht da" (500) ends the update, so that the next
-// update asks for that date again.
+// 1..45 is malformed, identical lines of one answer are one draw, and two different draws for
+// the one date asked for make the answer malformed (nothing of it is stored). An answer larger
+// than MaxAnswerSize, or draws that would make the draw file larger than the readers take, are
+// not stored at all. A refusal of one date (a 4xx status other than 408 and 429) is reported and
+// the update goes on with the next date; every other failure but "noch nicht da" (500) ends the
+// update, so that the next update asks for that date again. A rebuild ends on any failure.
 class DrawUpdate
 {
 public:
@@ -109,6 +118,17 @@ public:
     static QString noticeText(const MessageTable &messages = {});
     // A rebuild that received nothing keeps the previous draw file.
     static QString keptFileText(const MessageTable &messages = {});
+
+    // "ZahlenAU.dat.bak": the draw file as it was before the last rebuild changed it.
+    static QString backupPath(const QString &drawFilePath);
+    // Puts the backup back as the draw file, under the draw file's lock; the backup stays. False
+    // with *error when there is none or it cannot be read or written.
+    static bool restoreBackup(const QString &drawFilePath, QString *error = nullptr, const MessageTable &messages = {});
+    // How many draws a rebuild from `from` asks for anew: the stored draws dated from it on.
+    static int drawsFetchedAnew(const QVector<DrawRecord> &stored, const QDate &from);
+    // Whether a status ends the update at once rather than only refusing the date asked for:
+    // the site's trouble (5xx), too many requests (429), a timeout (408), or no refusal at all.
+    static bool endsUpdate(int status);
 
     // Opens the draw file (creating it empty when missing, except for a rebuild) and takes the
     // newest stored draw's date as the start. False when the file cannot be read or created:
@@ -146,6 +166,8 @@ private:
     std::optional<UpdateStep::Kind> store(QVector<DrawRecord> &records, const QDate &date, QString *error);
     // Ends the update with a failure; a rebuild remembers it to say what failed.
     void endWithFailure(UpdateStep &step);
+    // The rebuild's end: the draw file with the draws received, under its lock.
+    bool writeRebuilt(QString *error, bool *backupWritten);
 
     QString m_path;
     QDate m_today;
@@ -167,6 +189,7 @@ private:
     int m_requests = 0;
     QString m_lastDrawText;
     QVector<DrawRecord> m_rebuilt;   // a rebuild's draws until the end
+    QByteArray m_rebuildBefore;      // the draw file as the rebuild found it
     QString m_failure;               // what ended the update: the date and the status text
     QString m_error;
 };

@@ -260,5 +260,23 @@ inline constexpr int importUndone = 289;
 inline constexpr int importUndoStale = 290;
 inline constexpr int importFilter = 291;         // the file dialog's filter
 inline constexpr int importNothingNew = 292;
+inline constexpr int updateGap = 293;            // %1 the date, %2 the status text
+inline constexpr int updateTwoDraws = 294;       // %1 the date
+inline constexpr int rebuildNoBackup = 295;      // %1 the backup's path, %2 the reason
+inline constexpr int rebuildQuestionCount = 296; // %1 the date, %2 the stored draws fetched anew, %3 the backup's name
+inline constexpr int rebuildUndo = 297;          // the button that takes a rebuild back
+inline constexpr int rebuildUndone = 298;
+inline constexpr int entryReplaceCaption = 299;  // the entry's question before it replaces a stored draw: caption
+inline constexpr int entryReplaceQuestion = 300; // %1 the date, %2 the stored numbers, %3 the numbers typed
+inline constexpr int entryStoredStatus = 301;    // %1 the date, %2 the numbers
+inline constexpr int handOverFailed = 302;       // %1 the tip files a later start handed over that did not load, one a line
+inline constexpr int handOverMore = 303;         // %1 how many more files are not listed
+inline constexpr int tipFileUnreadable = 304;    // %1 the path, %2 the reason
+inline constexpr int notATipFile = 305;          // %1 the path, %2 the reason
+inline constexpr int tipFileUnwritable = 306;    // %1 the path, %2 the reason
+inline constexpr int drawFileUnreadable = 307;   // %1 the path, %2 the reason
+inline constexpr int drawFileUnwritable = 308;   // %1 the path, %2 the reason
+inline constexpr int drawFileUnchangeable = 309; // %1 the path, %2 the reason
+inline constexpr int drawFileUndeletable = 310;  // %1 the path, %2 the reason
 
 } // namespace zahlora::message

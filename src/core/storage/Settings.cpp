@@ -267,13 +267,15 @@ LoadResult load(const SettingsKey &key, const QDate &today)
     loader.guardedGroup(Group::G);
 
     // 11. Group H: a start date that cannot be read becomes the earliest date of the pickers;
-    // a start date within the last week would leave too few draws and is reset as well.
+    // a start date within the last week would leave too few draws and is reset as well. A start
+    // before the pickers' designed first date stays: the history begins before it, and the
+    // pickers reach back to its first draw (a date outside the draws' calendar is no start).
     {
         const ValueEntry &entry = *findValue(QStringLiteral("DateTimePicker2"));
         const ReadOutcome o = read(key, entry);
         QDate date = startDateDesign();
         if (o.status == ReadStatus::Ok)
-            date = std::max(o.value.toDate(), pickerMinimumDate());
+            date = o.value.toDate() < drawdate::firstDrawDate() ? pickerMinimumDate() : o.value.toDate();
         else if (o.status == ReadStatus::WrongType) {
             r.endedGroups << entry.name;
             date = pickerMinimumDate();
@@ -361,12 +363,31 @@ LoadResult loadFromFile(const QString &path, const QDate &today, QStringList *pr
 void mergeInto(SettingsKey &current, const SettingsKey &mine, const SettingsKey &shownAtLoad, const SettingsKey &storedAtLoad)
 {
     auto same = [](const StoredValue *a, const StoredValue *b) { return a == b || (a && b && *a == *b); };
-    for (const QString &name : mine.names()) {
-        const StoredValue *value = mine.value(name);
-        const bool changedHere = !same(value, shownAtLoad.value(name));
-        const bool changedElsewhere = !same(current.value(name), storedAtLoad.value(name));
-        if (changedHere || !changedElsewhere)
-            current.setValue(name, *value);
+    auto changedHere = [&](const QString &name) { return !same(mine.value(name), shownAtLoad.value(name)); };
+    auto changedElsewhere = [&](const QString &name) { return !same(current.value(name), storedAtLoad.value(name)); };
+    auto onSheet = [](const QString &name) {
+        const ValueEntry *entry = findValue(name);
+        return entry && isSheetField(*entry);
+    };
+
+    // The tip sheet is one value: its rows are tips, and a row put together from two windows
+    // is a tip neither of them showed. The window that changed the sheet writes all of it;
+    // one that left it alone keeps what another copy stored meanwhile.
+    const QStringList names = mine.names();
+    bool sheetChangedHere = false;
+    bool sheetChangedElsewhere = false;
+    for (const ValueEntry &entry : valueTable()) {
+        if (!isSheetField(entry))
+            continue;
+        sheetChangedHere = sheetChangedHere || (mine.contains(entry.name) && changedHere(entry.name));
+        sheetChangedElsewhere = sheetChangedElsewhere || changedElsewhere(entry.name);
+    }
+    const bool writeSheet = sheetChangedHere || !sheetChangedElsewhere;
+
+    for (const QString &name : names) {
+        const bool write = onSheet(name) ? writeSheet : (changedHere(name) || !changedElsewhere(name));
+        if (write)
+            current.setValue(name, *mine.value(name));
     }
 }
 

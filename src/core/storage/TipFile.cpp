@@ -4,6 +4,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/InputFile.h"
+#include "i18n/MessageIndex.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -25,12 +26,13 @@ QByteArray rowLine(const TipSheet::Row &row)
     return line;
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error, const MessageTable &messages = {})
 {
     QString reason;
     if (!atomicfile::write(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write the tip file '%1': %2").arg(QDir::toNativeSeparators(path), reason);
+            *error = messages.message(message::tipFileUnwritable, QStringLiteral("Cannot write the tip file '%1': %2"))
+                         .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;
@@ -117,9 +119,9 @@ QByteArray formatFilledRows(const TipSheet &sheet)
     return bytes;
 }
 
-bool save(const QString &path, const TipSheet &sheet, QString *error)
+bool save(const QString &path, const TipSheet &sheet, QString *error, const MessageTable &messages)
 {
-    return writeAtomically(path, format(sheet), error);
+    return writeAtomically(path, format(sheet), error, messages);
 }
 
 TipSheet::Row splitLine(QStringView line)
@@ -169,18 +171,20 @@ std::optional<Rows> parse(const QByteArray &bytes, QString *error)
     return rows;
 }
 
-std::optional<Rows> read(const QString &path, QString *error)
+std::optional<Rows> read(const QString &path, QString *error, const MessageTable &messages)
 {
     QString reason;
     const auto bytes = inputfile::read(path, inputfile::MaxSize, &reason);
     if (!bytes) {
         if (error)
-            *error = QStringLiteral("Cannot read the tip file '%1': %2").arg(QDir::toNativeSeparators(path), reason);
+            *error = messages.message(message::tipFileUnreadable, QStringLiteral("Cannot read the tip file '%1': %2"))
+                         .arg(QDir::toNativeSeparators(path), reason);
         return std::nullopt;
     }
     auto rows = parse(*bytes, &reason);
     if (!rows && error)
-        *error = QStringLiteral("'%1' is not a tip file: %2").arg(QDir::toNativeSeparators(path), reason);
+        *error = messages.message(message::notATipFile, QStringLiteral("'%1' is not a tip file: %2"))
+                     .arg(QDir::toNativeSeparators(path), reason);
     return rows;
 }
 

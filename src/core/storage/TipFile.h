@@ -31,7 +31,7 @@ QByteArray formatFilledRows(const TipSheet &sheet);
 
 // Writes the twelve lines. The file is replaced atomically: on failure it is left as it was
 // (or not created) and *error says why.
-bool save(const QString &path, const TipSheet &sheet, QString *error = nullptr);
+bool save(const QString &path, const TipSheet &sheet, QString *error = nullptr, const MessageTable &messages = {});
 
 // Splits one line by the loader's rules into the six raw field texts: five times the text before
 // the next "," (empty, with the text kept whole, when no "," is left), then the rest up to the
@@ -57,7 +57,7 @@ std::optional<Rows> parse(const QByteArray &content, QString *error = nullptr);
 // Reads and checks a tip file without touching any sheet: a file that cannot be opened or
 // read, that is not a regular file, that is larger than inputfile::MaxSize or that parse()
 // refuses gives nullopt and *error (naming the file and, for bad content, the line).
-std::optional<Rows> read(const QString &path, QString *error = nullptr);
+std::optional<Rows> read(const QString &path, QString *error = nullptr, const MessageTable &messages = {});
 
 // Puts rows that read() gave into the sheet as `Textladen` does: the unlocked rows are cleared,
 // then every row, locked ones included, takes its row of the file. Locks are not touched.
