@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "history/DrawBackup.h"
 #include "history/DrawFile.h"
 #include "history/DrawEntry.h"
 #include "history/DrawLine.h"
@@ -614,7 +615,7 @@ TEST_P(Rebuild, ReplacesTheDrawsFromItsDateAndKeepsTheOnesBefore)
     EXPECT_EQ(readBytes(path()).left(c.kept * DrawRecord::Size), before.left(c.kept * DrawRecord::Size));
     for (int i = c.kept; i < records.size(); ++i)
         EXPECT_EQ(records[i].numbers[0], 11) << "received draw " << i;
-    EXPECT_EQ(readBytes(DrawUpdate::backupPath(path())), before);
+    EXPECT_EQ(readBytes(drawbackup::path(path())), before);
 
     // "Rückgängig" puts the previous file back.
     QString error;

@@ -7,8 +7,8 @@
 
 namespace zahlora::drawbackup {
 
-// The draw file as it was before a change that the player may take back (an import), kept beside
-// it as "ZahlenAU.dat.bak" until the next such change replaces it.
+// The draw file as it was before a change that the player may take back (a rebuild or an import),
+// kept beside it as "ZahlenAU.dat.bak" until the next such change replaces it.
 QString path(const QString &drawFilePath);
 
 // Writes `previous` as the backup through the atomic writer; false with *error when it cannot.

@@ -1,11 +1,11 @@
 #include "history/DrawUpdate.h"
 
 #include "history/CurrentDraw.h"
+#include "history/DrawBackup.h"
 #include "history/DrawDate.h"
 #include "history/DrawFile.h"
 #include "history/DrawLine.h"
 #include "history/DrawSchedule.h"
-#include "files/AtomicFile.h"
 #include "files/InputFile.h"
 #include "i18n/MessageIndex.h"
 
@@ -46,11 +46,6 @@ QString DrawUpdate::keptFileText(const MessageTable &messages)
         QStringLiteral("Es wurden keine Ziehungen empfangen. Die bisherige Datei der Ziehungen bleibt erhalten."));
 }
 
-QString DrawUpdate::backupPath(const QString &drawFilePath)
-{
-    return drawFilePath + QStringLiteral(".bak");
-}
-
 bool DrawUpdate::restoreBackup(const QString &drawFilePath, QString *error, const MessageTable &messages)
 {
     DrawFile file(drawFilePath, messages);
@@ -60,7 +55,7 @@ bool DrawUpdate::restoreBackup(const QString &drawFilePath, QString *error, cons
             *error = file.errorString();
         return false;
     }
-    const QString backup = backupPath(drawFilePath);
+    const QString backup = drawbackup::path(drawFilePath);
     QString reason;
     const auto bytes = inputfile::read(backup, inputfile::MaxSize, &reason);
     if (!bytes) {
@@ -453,11 +448,8 @@ bool DrawUpdate::writeRebuilt(QString *error, bool *backupWritten)
 
     // The file as it was stays beside it, so that the rebuild can be taken back.
     if (existed) {
-        QString reason;
-        if (!atomicfile::write(backupPath(m_path), now, &reason)) {
-            *error = backupPath(m_path) + QStringLiteral(": ") + reason;
+        if (!drawbackup::keep(m_path, now, error))
             return false;
-        }
         *backupWritten = true;
     }
     if (!file.writeBytes(rebuilt)) {

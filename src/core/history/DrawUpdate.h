@@ -67,7 +67,7 @@ struct UpdateEnd
                                    // not be written: what to show, the kept file included
     QDate newestDate;              // newest draw of the file afterwards (invalid: none)
     QString lastDrawText;          // the last draw stored, as the current draw text
-    // A rebuild that replaced the draw file: the file as it was before is kept as backupPath().
+    // A rebuild that replaced the draw file: the file as it was before is kept as drawbackup::path().
     bool backupWritten = false;
 };
 
@@ -86,7 +86,7 @@ struct UpdateEnd
 // file untouched while it runs and changes it at the end only when it stored something and no
 // failure ended it: the draws from the chosen date up to the last date it asked for are replaced
 // by the ones received, the draws before and after that stay, and a draw another copy of the
-// program entered meanwhile wins for its date. The file as it was is kept as backupPath().
+// program entered meanwhile wins for its date. The file as it was is kept as drawbackup::path().
 //
 // Only plausible draws are stored: a line whose eight numbers are not eight different numbers
 // 1..45 is malformed, identical lines of one answer are one draw, and two different draws for
@@ -119,9 +119,8 @@ public:
     // A rebuild that received nothing keeps the previous draw file.
     static QString keptFileText(const MessageTable &messages = {});
 
-    // "ZahlenAU.dat.bak": the draw file as it was before the last rebuild changed it.
-    static QString backupPath(const QString &drawFilePath);
-    // Puts the backup back as the draw file, under the draw file's lock; the backup stays. False
+    // Puts the backup (drawbackup::path(), the draw file as it was before the last rebuild or
+    // import changed it) back as the draw file, under the draw file's lock; the backup stays. False
     // with *error when there is none or it cannot be read or written.
     static bool restoreBackup(const QString &drawFilePath, QString *error = nullptr, const MessageTable &messages = {});
     // How many draws a rebuild from `from` asks for anew: the stored draws dated from it on.
