@@ -257,3 +257,4 @@ Aciertos		sábado (intervalo del 95 %)		otros sorteos (intervalo del 95 %)
 Esta fecha es la fecha final del cálculo; los sorteos posteriores no se tienen en cuenta.
 %1 es el archivo de sorteos; la página no se guarda encima.
 Vista previa de impresión: %1
+La guía «%1» no está instalada. Buscada en: %2

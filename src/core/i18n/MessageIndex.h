@@ -225,5 +225,6 @@ inline constexpr int baselineColumns = 255;
 inline constexpr int chosenDateHint = 256;       // the hint of the chosen date on the database page
 inline constexpr int pdfNotOverDrawFile = 257;   // %1 the path of a PDF the print preview would write
 inline constexpr int printPreviewTitle = 258;    // %1 the heading of the printout
+inline constexpr int guideMissing = 259;         // %1 the guide's file name, %2 the folders looked in
 
 } // namespace zahlora::message
