@@ -53,7 +53,7 @@ chmod 755 "$work"
 
 # 1. lintian: errors and warnings fail the check; the informational and pedantic tags are shown.
 step "lintian"
-lintian --fail-on error,warning --display-info --display-experimental --pedantic --no-tag-display-limit "$changes" ||
+lintian --fail-on error,warning --display-info --display-experimental --pedantic --tag-display-limit 0 "$changes" ||
     fail "lintian found errors or warnings"
 
 # 2. Hardened programs without RUNPATH.
