@@ -41,6 +41,6 @@ if ! (cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$log" 2>&1; the
     exit 1
 fi
 
-rm -f "$out"/*.deb "$out"/*.ddeb "$out"/*.changes "$out"/*.buildinfo
-mv "$top"/*.deb "$top"/*.ddeb "$top"/*.changes "$top"/*.buildinfo "$out"/
+rm -f "$out"/*.deb "$out"/*.changes "$out"/*.buildinfo
+mv "$top"/*.deb "$top"/*.changes "$top"/*.buildinfo "$out"/
 echo "build-packages: $(cd "$out" && ls -- *.deb | tr '\n' ' ')in $out ($(($(date +%s) - started)) s)"

@@ -62,7 +62,16 @@ unpacked=$work/unpacked
 dpkg-deb -x "$app_deb" "$unpacked"
 dpkg-deb -x "$site_deb" "$unpacked"
 for program in zahlora zahlora-cli zahlora-site; do
-    hardening-check --quiet "$unpacked/usr/bin/$program" || fail "$program is not hardened"
+    # Control-flow protection (-fcf-protection) is not among the flags of this Debian's
+    # dpkg-buildflags (its "branch" feature came with dpkg 1.22), so it is not asked for.
+    hardening-check --quiet --nocfprotection --nofortify "$unpacked/usr/bin/$program" ||
+        fail "$program is not hardened"
+    # A program whose only fortifiable calls are memcpy, memmove and memset with sizes the compiler
+    # cannot know keeps the plain calls although it was built with _FORTIFY_SOURCE (hardening-check
+    # then says "only unprotected functions"); any other unprotected function fails.
+    unprotected=$(hardening-check --verbose --nocfprotection "$unpacked/usr/bin/$program" |
+        sed -n 's/^\tunprotected: //p' | grep -vxE 'memcpy|memmove|memset' || true)
+    [ -z "$unprotected" ] || fail "$program calls unprotected functions: $unprotected"
     ! readelf -d "$unpacked/usr/bin/$program" | grep -Eq 'RUNPATH|RPATH' || fail "$program carries a RUNPATH"
 done
 
@@ -128,8 +137,12 @@ mkdir -p "$tree/var/lib/dpkg/info" "$tree/var/lib/dpkg/updates" "$tree/usr/sbin"
 touch "$tree/var/lib/dpkg/status"
 printf '#!/bin/sh\nexit 101\n' >"$tree/usr/sbin/policy-rc.d"
 chmod 755 "$tree/usr/sbin/policy-rc.d"
-in_root() { dpkg --root="$tree" --force-script-chrootless --force-depends --log=/dev/null "$@"; }
-in_root -i "$app_deb" "$site_deb" >/dev/null || fail "dpkg --root could not install the packages"
+# dpkg's complaints about the dependencies the empty root lacks go to dpkg.log, shown on failure.
+in_root() {
+    dpkg --root="$tree" --force-script-chrootless --force-depends --log=/dev/null "$@" >"$work/dpkg.log" 2>&1 ||
+        { cat "$work/dpkg.log" >&2; return 1; }
+}
+in_root -i "$app_deb" "$site_deb" || fail "dpkg --root could not install the packages"
 [ "$(dpkg-query --root="$tree" -W -f='${Status} ' zahlora zahlora-site)" = "install ok installed install ok installed " ] ||
     fail "the packages are not both installed and configured"
 
@@ -218,7 +231,7 @@ done
 address=$(sed -n 's/^zahlora-site listening on \(http:[^ ]*\)$/\1/p' "$site_out")
 [ -n "$address" ] || fail "zahlora-site did not start: $(cat "$site_out")"
 answer=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=10).read().decode())' \
-    "${address}zahlen/lotto_neu.asp?Programm=Zahlora&Datum=20251220") || fail "zahlora-site did not answer"
+    "${address}zahlen/lotto_neu.asp?Programm=Zahlora&Datum=20251227") || fail "zahlora-site did not answer"
 grep -q '^20251227,' <<<"$answer" || fail "zahlora-site did not serve the bundled history: $answer"
 kill "$site_pid"
 wait "$site_pid" 2>/dev/null || true
@@ -227,7 +240,7 @@ site_pid=""
 # 6. Purged, the packages leave nothing behind but dpkg's own records.
 step "purging both packages"
 chmod -R u+w "$tree"
-in_root --purge zahlora zahlora-site >/dev/null || fail "dpkg --root could not purge the packages"
+in_root --purge zahlora zahlora-site || fail "dpkg --root could not purge the packages"
 left=$(cd "$tree" && find . -mindepth 1 ! -type d ! -path './var/lib/dpkg/*' ! -path ./usr/sbin/policy-rc.d)
 [ -z "$left" ] || fail "left behind after the purge: $left"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian packages a second time and checks that every .deb (and -dbgsym .ddeb) is
+# Builds the Debian packages a second time and checks that every .deb (the -dbgsym ones too) is
 # byte for byte the same as the first build's:
 #
 #   scripts/reproducible-check.sh [DIR]   # DIR holds a first build (scripts/build-packages.sh DIR);
@@ -24,7 +24,7 @@ second=$root/build-deb/reproducible-2
 (umask 002 && TZ=Australia/Sydney LC_ALL=C LANG=de_DE.UTF-8 "$root/scripts/build-packages.sh" "$second")
 
 compared=0
-for package in "$first"/*.deb "$first"/*.ddeb; do
+for package in "$first"/*.deb; do
     name=$(basename "$package")
     [ -f "$second/$name" ] || fail "the second build has no $name"
     if ! cmp -s "$package" "$second/$name"; then
@@ -43,5 +43,5 @@ for package in "$first"/*.deb "$first"/*.ddeb; do
     compared=$((compared + 1))
 done
 [ "$compared" -ge 2 ] || fail "no packages found in $first"
-ls "$second"/*.deb "$second"/*.ddeb | wc -l | grep -qx "$compared" || fail "the second build made other packages"
+ls "$second"/*.deb | wc -l | grep -qx "$compared" || fail "the second build made other packages"
 echo "reproducible-check: $compared packages byte for byte the same ($(($(date +%s) - started)) s)"
