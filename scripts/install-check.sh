@@ -91,6 +91,7 @@ app_files=(
     usr/share/icons/hicolor/scalable/apps/de.tessmar.Zahlora.svg
     usr/share/man/man1/zahlora.1.gz usr/share/man/man1/zahlora-cli.1.gz
     usr/share/bash-completion/completions/zahlora-cli
+    usr/share/lintian/overrides/zahlora
 )
 for size in 16 24 32 48 64 128 256; do
     app_files+=("usr/share/icons/hicolor/${size}x${size}/apps/de.tessmar.Zahlora.png")
@@ -104,6 +105,7 @@ site_files=(
     usr/share/zahlora-site/saturday-lotto-1986-2025.csv
     lib/systemd/system/zahlora-site.service
     usr/share/doc/zahlora-site/copyright usr/share/doc/zahlora-site/changelog.gz
+    usr/share/lintian/overrides/zahlora-site
 )
 check_files() { # PACKAGE FILE...: exactly these files (further language files allowed)
     local deb=$1
