@@ -1,7 +1,8 @@
-# Installed like a desktop program: the three programs to bin/, read-only data to
-# share/zahlora/, guides, README and licence to share/doc/zahlora/, the desktop entry, icon,
-# AppStream metainfo, file type of tip files, man pages and bash completion, and a .deb built
-# by CPack whose dependencies come from dpkg-shlibdeps. scripts/install-check.sh checks it.
+# Installed like a desktop program: the three programs to bin/, read-only data (the guides
+# included) to share/zahlora/, README and licence to share/doc/zahlora/, the desktop entry, icon,
+# AppStream metainfo, file type of tip files, man pages and bash completion, and the bundled
+# history as CSV for zahlora-site's service to share/zahlora-site/. debian/ splits the install
+# into the packages zahlora and zahlora-site; scripts/install-check.sh checks them.
 include(GNUInstallDirs)
 
 set(ZAHLORA_APP_ID de.tessmar.Zahlora)
@@ -40,11 +41,12 @@ set(ZAHLORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/zahlora)
 install(FILES ${ZAHLORA_BIN_DIR}/ZahlenAU.dat ${ZAHLORA_BIN_DIR}/yippee.wav DESTINATION ${ZAHLORA_INSTALL_DATADIR})
 install(DIRECTORY ${ZAHLORA_BIN_DIR}/land/ DESTINATION ${ZAHLORA_INSTALL_DATADIR}/land)
 install(DIRECTORY ${ZAHLORA_BIN_DIR}/Script/ DESTINATION ${ZAHLORA_INSTALL_DATADIR}/Script)
-
-# The guides (opened from "Hilfe"), README and licence.
-install(FILES ${ZAHLORA_BIN_DIR}/Kugelwerk.pdf ${ZAHLORA_BIN_DIR}/Kugelwerk.en.pdf
-              ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zahlora)
+# The guides are opened by "Hilfe", so they are data the program reads, not documentation a
+# system may leave out (Debian's path-exclude of /usr/share/doc).
+install(FILES ${ZAHLORA_BIN_DIR}/Kugelwerk.pdf ${ZAHLORA_BIN_DIR}/Kugelwerk.en.pdf DESTINATION ${ZAHLORA_INSTALL_DATADIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zahlora)
+# zahlora-site's service serves a copy of this until it is given newer draws.
+install(FILES ${PROJECT_SOURCE_DIR}/data/saturday-lotto-1986-2025.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/zahlora-site)
 
 # The desktop's view of the program.
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${ZAHLORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -57,23 +59,3 @@ install(FILES ${ZAHLORA_SHARE_DIR}/man/man1/zahlora.1 ${ZAHLORA_SHARE_DIR}/man/m
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${ZAHLORA_SHARE_DIR}/bash-completion/completions/zahlora-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-
-# The Debian package: cpack -G DEB in the build folder.
-set(CPACK_PACKAGE_NAME zahlora)
-set(CPACK_PACKAGE_VENDOR "Tessmar")
-set(CPACK_PACKAGE_CONTACT "Zahlora maintainers <zahlora@tessmar.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tip generator for the Australian 6 aus 45 lottery")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Zahlora keeps the history of the draws of the Australian 6 aus 45 lottery, evaluates tips, shows statistics of the history as charts and computes tips from a weighted pool of numbers. With zahlora-cli and zahlora-site.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.tessmar.example/zahlora")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What dpkg-shlibdeps cannot see: Qt's platform plugins are loaded at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-translations-l10n")
-include(CPack)

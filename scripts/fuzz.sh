@@ -16,7 +16,7 @@ case $seconds in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZAHLORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

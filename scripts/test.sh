@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 
 if [ "${ZAHLORA_SANITIZE:-0}" = 1 ]; then
     build=${ZAHLORA_BUILD_DIR:-$root/build-asan}

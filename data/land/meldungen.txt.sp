@@ -309,3 +309,4 @@ No se puede leer el archivo de sorteos '%1': %2
 No se puede escribir el archivo de sorteos '%1': %2
 No se puede modificar el archivo de sorteos '%1': %2
 No se puede eliminar el archivo de sorteos '%1': %2
+La guía «%1» no está instalada. Buscada en: %2

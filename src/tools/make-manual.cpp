@@ -5,6 +5,9 @@
 // Images are named in the guide relative to its own folder. The PDF is A4 with the guide's first
 // heading as its title and a page number at the foot of every page. The output is written
 // through a temporary file and replaces an older one only when it was written completely.
+//
+// Two runs on the same guide write the same bytes: the fonts are written in a fixed order, and
+// the creation date is the time in SOURCE_DATE_EPOCH when it is set (as package builds do).
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -14,6 +17,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHashSeed>
+#include <QDateTime>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -154,6 +159,30 @@ void keepTablesTogether(QTextDocument &document)
     }
 }
 
+// Qt's PDF writer dates the document with the current time, "/CreationDate (D:yyyyMMddhhmmss"
+// followed by "Z" or an offset "+hh'mm'". The date of SOURCE_DATE_EPOCH (UTC) takes its place in
+// as many bytes, so the offsets of the cross-reference table stay right.
+bool setCreationDate(QByteArray &pdf, qint64 epoch)
+{
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype start = pdf.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : pdf.indexOf(')', start);
+    if (end < 0)
+        return false;
+    const qsizetype from = start + key.size();
+    const QByteArray stamp = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1();
+    const qsizetype zoneLength = end - from - stamp.size();
+    QByteArray zone;
+    if (zoneLength == 1)
+        zone = "Z";
+    else if (zoneLength == 7)
+        zone = "+00'00'";
+    else
+        return false;
+    pdf.replace(from, end - from, stamp + zone);
+    return true;
+}
+
 bool writeAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -176,6 +205,8 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The PDF writer keeps the fonts it embeds in a hash: a fixed seed writes them in one order.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
@@ -257,5 +288,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     buffer.close();
+    if (!qEnvironmentVariableIsEmpty("SOURCE_DATE_EPOCH")) {
+        bool number = false;
+        const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&number);
+        if (!number || !setCreationDate(pdf, epoch)) {
+            fail(QStringLiteral("cannot date the PDF with SOURCE_DATE_EPOCH"));
+            return 1;
+        }
+    }
     return writeAtomically(outputPath, pdf) ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <cstring>
+
 namespace BallIcon {
 
 namespace {
@@ -21,6 +23,70 @@ const char *const dark = "#b8500c";
 const char *const rim = "#8a3a06";
 const char *const discLine = "#d0d0d0";
 const char *const ink = "#1d3557";
+
+// At 16 and 24 pixels a scaled drawing blurs the 6 into a smudge; these sizes are drawn for their
+// grid: the ball with a rim of one pixel, no gloss, a larger disc, and the 6 set pixel by pixel.
+struct SmallDrawing
+{
+    int size;
+    double discR;            // the disc's radius in pixels
+    int digitX, digitY;      // the digit's top left pixel
+    const char *const *digit;
+    int rows;
+};
+const char *const digit16[] = {
+    ".###.",
+    "#....",
+    "#....",
+    "####.",
+    "#...#",
+    "#...#",
+    ".###.",
+};
+const char *const digit24[] = {
+    "..###.",
+    ".##...",
+    "##....",
+    "#####.",
+    "##..##",
+    "##..##",
+    "##..##",
+    "##..##",
+    ".####.",
+};
+const SmallDrawing smallDrawings[] = {
+    {16, 5.0, 6, 5, digit16, 7},
+    {24, 8.0, 9, 8, digit24, 9},
+};
+
+QImage renderSmall(const SmallDrawing &d)
+{
+    const int width = int(std::strlen(d.digit[0]));
+    // The disc is centred on the digit, which sits on whole pixels.
+    const QPointF discCentre(d.digitX + width / 2.0, d.digitY + d.rows / 2.0);
+    QImage image(d.size, d.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = d.size / 2.0;
+    QRadialGradient gradient(QPointF(r, r), r, QPointF(r * focusX / ballX, r * focusY / ballY));
+    gradient.setColorAt(0, QColor(QLatin1String(light)));
+    gradient.setColorAt(0.55, QColor(QLatin1String(middle)));
+    gradient.setColorAt(1, QColor(QLatin1String(dark)));
+    p.setPen(QPen(QColor(QLatin1String(rim)), 1));
+    p.setBrush(gradient);
+    p.drawEllipse(QPointF(r, r), r - 0.5, r - 0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(discCentre, d.discR, d.discR);
+    p.end();
+    const QRgb digitColour = QColor(QLatin1String(ink)).rgb();
+    for (int y = 0; y < d.rows; ++y)
+        for (int x = 0; x < width; ++x)
+            if (d.digit[y][x] == '#')
+                image.setPixel(d.digitX + x, d.digitY + y, digitColour);
+    return image;
+}
 } // namespace
 
 QByteArray svg()
@@ -71,6 +137,9 @@ QByteArray svg()
 
 QImage render(int size)
 {
+    for (const SmallDrawing &d : smallDrawings)
+        if (d.size == size)
+            return renderSmall(d);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -368,9 +368,26 @@ void LottoZahlen::connectControls()
 
     // Help, links and closing.
     connect(f.Dokumentationanzeigen1, &QAction::triggered, this, [this] {
-        // The guide is read-only data: beside the program or in the install's share folder.
-        const QString guide = m_context->dataFile(language::userGuideFileName(languageIndex()));
-        WebLinks::openDocumentation(QFileInfo(guide).absolutePath() + QLatin1Char('/'), languageIndex());
+        // The guide is read-only data: beside the program or in the install's share folder. A
+        // guide that is not there, or that no program opens, is named with where to look.
+        const QString name = language::userGuideFileName(languageIndex());
+        const QFileInfo guide(m_context->dataFile(name));
+        const MessageTable m = m_context->messages();
+        if (!guide.isFile()) {
+            QStringList folders;
+            for (const QString &folder : m_context->dataFolders())
+                folders << QDir::toNativeSeparators(QDir::cleanPath(folder));
+            folders.removeDuplicates();
+            Dialogs::information(this, name,
+                                 m.message(message::guideMissing, QStringLiteral("Die Anleitung „%1“ ist nicht installiert. Gesucht in: %2"))
+                                     .arg(name, folders.join(QStringLiteral(", "))));
+            return;
+        }
+        if (!WebLinks::openDocumentation(guide.absolutePath() + QLatin1Char('/'), languageIndex()))
+            Dialogs::information(this, name,
+                                 m.message(message::noProgramOpens,
+                                           QStringLiteral("Kein Programm öffnet „%1“. Die Datei liegt im Ordner %2."))
+                                     .arg(name, QDir::toNativeSeparators(guide.absolutePath())));
     });
     connect(f.Schlieen1, &QAction::triggered, this, &QWidget::close);
     connect(f.Beenden1, &QAction::triggered, this, &QWidget::close);

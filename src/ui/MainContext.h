@@ -42,6 +42,8 @@ public:
     // Read-only data ("land/Zahlora.txt", "yippee.wav", the user guides): the first of Home, the
     // program folder and the install's share folders that holds it.
     QString dataFile(const QString &relative) const;
+    // The folders dataFile() looks in, in its order.
+    const QStringList &dataFolders() const { return m_dataFolders; }
     // Where the file dialogs start: Home, or the user's documents folder when Home is the
     // per-user data folder (a folder the user does not look into).
     QString dialogFolder() const;

@@ -41,9 +41,9 @@ void openLinkLabel(const QLabel *label)
     Dialogs::openUrl(QUrl::fromUserInput(caption));
 }
 
-void openDocumentation(const QString &home, int languageIndex)
+bool openDocumentation(const QString &home, int languageIndex)
 {
-    Dialogs::openUrl(QUrl::fromLocalFile(documentationPath(home, languageIndex)));
+    return Dialogs::openUrl(QUrl::fromLocalFile(documentationPath(home, languageIndex)));
 }
 
 QString documentationPath(const QString &home, int languageIndex)

@@ -11,8 +11,9 @@ namespace WebLinks {
 void openHomePage();
 // Opens the label's caption as an address; a link to the shop opens its partner address.
 void openLinkLabel(const QLabel *label);
-// The user guide of the language (German, or English for every other language) beside the program.
-void openDocumentation(const QString &home, int languageIndex);
+// The user guide of the language (German, or English for every other language) in the folder
+// `home`; false when no program opened it.
+bool openDocumentation(const QString &home, int languageIndex);
 QString documentationPath(const QString &home, int languageIndex);
 
 } // namespace WebLinks

@@ -1,5 +1,5 @@
 // The sheet's evaluation pays by the prize table of the draw's date, and the help opens the
-// user guide of the chosen language.
+// user guide of the chosen language or says why it cannot.
 
 #include "Colours.h"
 #include "Dialogs.h"
@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -30,6 +31,13 @@ private:
     {
         m_window = std::make_unique<LottoZahlen>(test::startOptions(*m_home));
         m_window->startUp();
+    }
+
+    void writeGuide(const QString &name)
+    {
+        QFile guide(m_home->filePath(name));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        QVERIFY(guide.write("%PDF-1.4\n") > 0);
     }
 
     void evaluateRow(const QDate &drawDate, const QList<int> &numbers)
@@ -121,6 +129,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QString, guide);
+        writeGuide(guide);
         start();
         m_window->languages().select(language);
         Dialogs::clearShown();
@@ -128,6 +137,33 @@ private slots:
         QCOMPARE(Dialogs::shown().size(), 1);
         const QString expected = QUrl::fromLocalFile(QDir(m_home->path()).filePath(guide)).toString();
         QVERIFY2(Dialogs::shown().first().endsWith(expected), qPrintable(Dialogs::shown().first()));
+    }
+
+    // A guide that is not installed (a system that left it out), or that no program opens, is
+    // not a silent click: the player reads which file and where it was looked for.
+    void documentationSaysWhyTheGuideDoesNotOpen_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("expected"); // %1 the program folder
+        QTest::newRow("not installed") << false << QStringLiteral("information: Kugelwerk.en.pdf | The guide “Kugelwerk.en.pdf” is not installed. Looked in: %1");
+        QTest::newRow("no program opens it")
+            << true << QStringLiteral("information: Kugelwerk.en.pdf | No program opens “Kugelwerk.en.pdf”. The file is in the folder %1.");
+    }
+
+    void documentationSaysWhyTheGuideDoesNotOpen()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, expected);
+        if (installed)
+            writeGuide(QStringLiteral("Kugelwerk.en.pdf"));
+        start();
+        m_window->languages().select(1);
+        Dialogs::clearShown();
+        Dialogs::scriptAnswers({false}); // the desktop finds no program for the file
+        child<QAction>("Dokumentationanzeigen1")->trigger();
+        const QStringList shown = Dialogs::shown();
+        QCOMPARE(shown.size(), installed ? 2 : 1);
+        QCOMPARE(shown.last(), expected.arg(QDir::toNativeSeparators(QDir::cleanPath(m_home->path()))));
     }
 };
 

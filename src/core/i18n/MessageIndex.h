@@ -278,5 +278,6 @@ inline constexpr int drawFileUnreadable = 307;   // %1 the path, %2 the reason
 inline constexpr int drawFileUnwritable = 308;   // %1 the path, %2 the reason
 inline constexpr int drawFileUnchangeable = 309; // %1 the path, %2 the reason
 inline constexpr int drawFileUndeletable = 310;  // %1 the path, %2 the reason
+inline constexpr int guideMissing = 311;         // %1 the guide's file name, %2 the folders looked in
 
 } // namespace zahlora::message

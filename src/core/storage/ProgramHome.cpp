@@ -136,11 +136,11 @@ Places standardPlaces(const QString &given)
     places.programFolder = QCoreApplication::applicationDirPath();
     places.perUserFolder = perUserFolder();
     // Beside the program (the portable mode and the build), then the install the program belongs
-    // to (bin/../share), then the system's data folders; the guides are in the doc folder.
-    places.dataFolders << places.programFolder << places.programFolder + QStringLiteral("/../share/zahlora")
-                       << places.programFolder + QStringLiteral("/../share/doc/zahlora");
-    for (const QString &sub : {QStringLiteral("zahlora"), QStringLiteral("doc/zahlora")})
-        places.dataFolders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, sub, QStandardPaths::LocateDirectory);
+    // to (bin/../share), then the system's data folders. The guides are data like the rest: a
+    // system may leave out share/doc.
+    places.dataFolders << places.programFolder << places.programFolder + QStringLiteral("/../share/zahlora");
+    places.dataFolders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("zahlora"),
+                                                    QStandardPaths::LocateDirectory);
     return places;
 }
 

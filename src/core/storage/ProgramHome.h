@@ -21,9 +21,8 @@ namespace zahlora::programhome {
 //
 // Read-only data (the languages, the user guides, the win sound, the sample click script, the
 // installed draw file) is looked up in Home, beside the program, in the install's share folders
-// beside it (bin/../share/zahlora, bin/../share/doc/zahlora for the guides) and in the system's
-// data folders ("zahlora/" and "doc/zahlora/" under QStandardPaths::GenericDataLocation). The
-// settings stay in the per-user configuration folder.
+// beside it (bin/../share/zahlora) and in the system's data folders ("zahlora/" under
+// QStandardPaths::GenericDataLocation). The settings stay in the per-user configuration folder.
 
 enum class Mode {
     Given,      // --home DIR
