@@ -68,9 +68,10 @@ for program in zahlora zahlora-cli zahlora-site; do
         fail "$program is not hardened"
     # A program whose only fortifiable calls are memcpy, memmove and memset with sizes the compiler
     # cannot know keeps the plain calls although it was built with _FORTIFY_SOURCE (hardening-check
-    # then says "only unprotected functions"); any other unprotected function fails.
+    # then says "only unprotected functions"); so does the site's one recv, which reads into the
+    # buffer its callers pass with that buffer's size. Any other unprotected function fails.
     unprotected=$(hardening-check --verbose --nocfprotection "$unpacked/usr/bin/$program" |
-        sed -n 's/^\tunprotected: //p' | grep -vxE 'memcpy|memmove|memset' || true)
+        sed -n 's/^\tunprotected: //p' | grep -vxE 'memcpy|memmove|memset|recv' || true)
     [ -z "$unprotected" ] || fail "$program calls unprotected functions: $unprotected"
     ! readelf -d "$unpacked/usr/bin/$program" | grep -Eq 'RUNPATH|RPATH' || fail "$program carries a RUNPATH"
 done

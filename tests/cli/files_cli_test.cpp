@@ -71,7 +71,12 @@ CliRun cliIn(const QStringList &arguments, std::optional<quint64> limitBytes, co
             p.readAllStandardError()};
 }
 
-const QString fileTooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+// The system's words for a file too large, in the language the programs started here speak: asked
+// for when a test runs, after main() has set their locale.
+QString fileTooLarge()
+{
+    return QString::fromLocal8Bit(std::strerror(EFBIG));
+}
 
 // A program folder with the bundled history.
 class FilesCli : public ::testing::Test
@@ -128,7 +133,7 @@ TEST_P(FullDisk, CommandFailsAndTheOldFileStays)
     if (r.exitCode == NoFileSizeLimit)
         GTEST_SKIP() << "this system does not let a test limit the size of files";
     EXPECT_NE(r.exitCode, 0) << "a write that did not reach the disk is reported as success";
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(fileTooLarge)) << r.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(fileTooLarge())) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains("imported")) << r.out.toStdString();
     EXPECT_EQ(readFile(out), before);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), out == drawFile() ? 2 : 3)

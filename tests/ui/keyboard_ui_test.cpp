@@ -12,6 +12,7 @@
 #include "history/DrawFile.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageIndex.h"
+#include "i18n/UserGuide.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -225,6 +226,10 @@ private slots:
             inMenu = inMenu || menu->actions().contains(entry);
         QVERIFY(inMenu);
 
+        // The guide the help entry opens lies beside the program, as it does in a program folder.
+        QFile guide(m_home->filePath(language::userGuideFileName(0)));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.close();
         Dialogs::clearShown();
         child<QLineEdit>("Edit1")->setFocus();
         QTest::keySequence(m_window.get(), entry->shortcut());
