@@ -281,7 +281,15 @@ TEST_F(Site, AnswersDrawsNotYetAndBadQueries)
         r = fetch(client, url(site, QStringLiteral("/zahlen/lotto_neu.asp?") + QString::fromLatin1(query)));
         EXPECT_EQ(r.status, 400) << query;
     }
-    const QByteArray log = site.log();
+    // The site writes its log once per pass of its event loop: the last line may follow the answer.
+    QByteArray log;
+    QElapsedTimer waited;
+    waited.start();
+    while (log.count('\n') < 6 && waited.elapsed() < 5000) {
+        log += site.log();
+        if (log.count('\n') < 6)
+            QThread::msleep(20);
+    }
     EXPECT_EQ(log.count('\n'), 6) << log.toStdString();
     EXPECT_TRUE(log.contains("GET /zahlen/lotto_neu.asp?Programm=Zahlora&Datum=20100313 200"));
 }
