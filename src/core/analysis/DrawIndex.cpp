@@ -1,5 +1,6 @@
 #include "analysis/DrawIndex.h"
 
+#include "generation/Binomials.h"
 #include "history/DrawDate.h"
 
 #include <algorithm>
@@ -10,20 +11,6 @@
 namespace zahlora::analysis {
 
 namespace {
-
-struct Binomials
-{
-    int c[46][7]{};
-    constexpr Binomials()
-    {
-        for (int n = 0; n < 46; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k < 7; ++k)
-                c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
-        }
-    }
-};
-constexpr Binomials binomials;
 
 // Every non-empty subset of the numbers of `mask` (at most six of 1..45) with its size, its bits
 // and its co-lexicographic number among the sets of that size.

@@ -1,5 +1,6 @@
 #include "generation/AcceptanceChecks.h"
 
+#include "generation/Binomials.h"
 #include "generation/HitPlanes.h"
 
 #include "history/DrawFile.h"
@@ -27,21 +28,6 @@ int historyHits(const Tip &tip, const DrawRecord &record)
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-struct Binomials
-{
-    int c[46][7]{};
-    constexpr Binomials()
-    {
-        for (int n = 0; n < 46; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k < 7; ++k)
-                c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
-        }
-    }
-};
-constexpr Binomials binomials;
-} // namespace
 
 // Every set of 1..6 numbers some draw holds (all its numbers counted once), one bit per set by
 // its co-lexicographic number among the sets of its size: 9.5 million bits.
